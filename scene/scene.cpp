@@ -1,0 +1,108 @@
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "shell/extensions.h"
+#include "shell/gl_window.h"
+#include "shell/scene_failed.h"
+#include "shell/settings.h"
+
+Scene::Scene()
+{
+    // The timer started with the scene, so the first frame's time includes the loading.
+    rateTime = 0.0f;
+    rateFrames = 0.0f;
+    shownRate = 0.0f;
+
+    if (!queryExtensions()) {
+        sceneFailed = true;
+        return;
+    }
+    readSceneSettings(SETTINGS_FILE);
+
+    frameRate = 200.0f;
+    farPlane = 100.0f;
+    showFontana = showStlpy = showStred = showVrch = true;
+    showAnuloid = showKocka = false;
+
+    if (!sceneFailed)
+        setupGL();
+}
+
+Scene::~Scene() = default;
+
+void Scene::frame()
+{
+    glClearStencil(128);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Scene::resize(std::int32_t width, std::int32_t height)
+{
+    viewWidth = width;
+    viewHeight = height;
+    setViewport(width, height);
+}
+
+void Scene::setViewport(std::int32_t width, std::int32_t height)
+{
+    if (height == 0)
+        height = 1;
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<GLdouble>(width) / static_cast<GLdouble>(height), 0.1, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Scene::frameProjection()
+{
+    glEnable(GL_DEPTH_TEST);
+    std::int32_t height = viewHeight == 0 ? 1 : viewHeight;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<GLdouble>(viewWidth) / static_cast<GLdouble>(height), 0.1, farPlane);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Scene::setupGL()
+{
+    std::int32_t width = settings.width;
+    std::int32_t height = settings.height;
+    if (!settings.fullscreen) {
+        Rect client;
+        platform().getClientRect(window, client);
+        width = client.right - client.left;
+        height = client.bottom - client.top;
+    }
+    resize(width, height);
+
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const GLfloat lightPosition[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
+
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glClearStencil(128);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glEnable(GL_LIGHT0);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+    if (glExtensions.separateSpecular)
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glCullFace(GL_BACK);
+    glColor3f(1.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,25 @@
+// The program's one window with its display mode, device context, pixel
+// format and OpenGL rendering context. Making the window ends by building the
+// scene, so a window exists only together with a working scene.
+#pragma once
+
+#include "platform/platform.h"
+
+extern InstanceHandle instance;
+extern WindowHandle window;
+extern DeviceContext deviceContext;
+extern RenderingContext renderingContext;
+
+// The pixel format asked for; filled by the first createGLWindow and reused
+// by every later one.
+extern PixelFormatRequest pixelFormat;
+
+constexpr const char* WINDOW_CLASS_NAME = "OpenGL";
+
+// True when window, context and scene are ready. Sets `settings.fullscreen`
+// to `fullscreenWanted`; falling back to a window clears it again.
+bool createGLWindow(const char* title, int width, int height, int colorBits, bool fullscreenWanted);
+
+// Releases whatever exists of display mode, context, device context, window
+// and window class.
+void killGLWindow();

@@ -1,0 +1,3 @@
+#include "shell/key_state.h"
+
+std::uint8_t KeyState[256] = {};

@@ -1,0 +1,11 @@
+#include "platform/sdl_platform.h"
+#include "shell/win_main.h"
+
+int main()
+{
+    SdlPlatform sdl;
+    setPlatform(&sdl);
+    int exitCode = WinMain(sdl.moduleInstance(), nullptr, nullptr, 0);
+    setPlatform(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,3 @@
+#include "shell/scene_failed.h"
+
+bool sceneFailed = false;

@@ -1,0 +1,111 @@
+#include "shell/settings.h"
+
+#include <climits>
+#include <cstring>
+
+Settings settings;
+
+bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int size)
+{
+    if (!file || size < 2 || !std::fgets(line, size, file))
+        return false;
+    int keyLength = 0;
+    int valueLength = 0;
+    bool inValue = false;
+    // fgets stops after size - 1 characters or a line feed; a NUL byte in the
+    // file ends what can be seen of that piece.
+    for (int i = 0; i < size - 1 && line[i] != '\0'; ++i) {
+        char c = line[i];
+        if (c == ' ' || c == '\t')
+            continue;
+        if (c == '\n' || c == '/')
+            break;
+        if (c == '=') {
+            inValue = true;
+            continue;
+        }
+        if (inValue)
+            value[valueLength++] = c;
+        else
+            key[keyLength++] = c;
+    }
+    key[keyLength] = '\0';
+    value[valueLength] = '\0';
+    return true;
+}
+
+std::int32_t settingsNumber(const char* value)
+{
+    const char* p = value;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    // Saturates instead of overflowing on absurdly long numbers.
+    long long number = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        number = number * 10 + (*p - '0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            number = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX)
+        number = INT_MAX;
+    return static_cast<std::int32_t>(number);
+}
+
+bool readSettings()
+{
+    std::FILE* file = std::fopen(SETTINGS_FILE, "rb");
+    if (!file)
+        return true;
+
+    bool askFullscreen = false;
+    char line[SETTINGS_LINE_SIZE];
+    char key[SETTINGS_LINE_SIZE];
+    char value[SETTINGS_LINE_SIZE];
+    while (readSettingsLine(line, file, key, value, SETTINGS_LINE_SIZE)) {
+        for (char* c = key; *c; ++c) {
+            if (*c >= 'A' && *c <= 'Z')
+                *c = static_cast<char>(*c - 'A' + 'a');
+        }
+        if (std::strcmp(key, "width") == 0) {
+            settings.width = settingsNumber(value);
+        } else if (std::strcmp(key, "height") == 0) {
+            settings.height = settingsNumber(value);
+        } else if (std::strcmp(key, "colorbit") == 0) {
+            settings.colorBits = settingsNumber(value);
+        } else if (std::strcmp(key, "fullscreen") == 0) {
+            switch (value[0]) {
+            case 'Y': case 'y': case 'A': case 'a':
+                settings.fullscreen = true;
+                break;
+            case 'N': case 'n':
+                settings.fullscreen = false;
+                break;
+            case 'M': case 'm':
+                askFullscreen = true;
+                break;
+            default:
+                break;
+            }
+        } else if (std::strcmp(key, "language") == 0) {
+            std::int32_t language = settingsNumber(value);
+            if (language == 0)
+                settings.english = true;
+            else if (language == 1)
+                settings.english = false;
+        }
+    }
+    std::fclose(file);
+
+    if (settings.width == 0)
+        settings.width = 800;
+    if (settings.height == 0)
+        settings.height = 600;
+    if (settings.colorBits == 0)
+        settings.colorBits = 16;
+    return askFullscreen;
+}

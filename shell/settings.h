@@ -1,0 +1,30 @@
+// The settings of data/init.txt, read before any window exists.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+struct Settings {
+    std::int32_t width = 800;       // client width, and fullscreen mode width
+    std::int32_t height = 600;      // client height, and fullscreen mode height
+    std::int32_t colorBits = 16;    // display mode and pixel format colour depth
+    bool fullscreen = true;         // the window uses a fullscreen display mode (also set by the question and F1)
+    bool english = true;            // texts in English, else Slovak (Ctrl+L switches it at run time)
+};
+
+extern Settings settings;
+
+constexpr const char* SETTINGS_FILE = "data/init.txt";
+constexpr int SETTINGS_LINE_SIZE = 100;
+
+// Reads one line of at most size - 1 characters into `line` and splits it into
+// `key` and `value` (each of `size` bytes). Returns false when the file is done.
+bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int size);
+
+// The number at the start of a settings value: an optional sign and decimal
+// digits; 0 when the value starts with anything else.
+std::int32_t settingsNumber(const char* value);
+
+// Reads width, height, colour bits, fullscreen and language from data/init.txt
+// into `settings`. Returns whether to ask the user about fullscreen.
+bool readSettings();

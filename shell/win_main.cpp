@@ -1,0 +1,78 @@
+#include "shell/win_main.h"
+
+#include "platform/messages.h"
+#include "platform/virtual_keys.h"
+#include "scene/scene.h"
+#include "shell/gl_window.h"
+#include "shell/key_state.h"
+#include "shell/settings.h"
+
+bool active = true;
+Scene* scene = nullptr;
+
+namespace {
+
+void destroyScene()
+{
+    delete scene;
+    scene = nullptr;
+}
+
+}  // namespace
+
+int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
+{
+    instance = moduleInstance;
+
+    if (readSettings()) {
+        int answer = settings.english
+            ? platform().messageBox(nullptr, "Would You Like To Run In Fullscreen Mode?", "Start FullScreen?",
+                                    MB_YESNO | MB_ICONQUESTION)
+            : platform().messageBox(nullptr, "Cela obrazovka?", "Nastavenie obrazovky (pocas behu pomocou F1)",
+                                    MB_YESNO | MB_ICONQUESTION);
+        settings.fullscreen = answer == IDYES;
+    }
+
+    if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen))
+        return 0;
+
+    int exitCode = 0;
+    bool quitRequested = false;
+    for (;;) {
+        // Every waiting message is handled before the next frame.
+        Message message;
+        if (platform().peekMessage(message)) {
+            if (message.message == WM_QUIT) {
+                exitCode = static_cast<int>(message.wParam);
+                break;
+            }
+            platform().dispatchMessage(message);
+            continue;
+        }
+
+        if (active && scene)
+            scene->frame();
+
+        // Esc ends the program after this frame, which is never shown.
+        if (KeyState[VK_ESCAPE])
+            quitRequested = true;
+        else
+            platform().swapBuffers(deviceContext);
+
+        if (KeyState[VK_F1]) {
+            KeyState[VK_F1] = 0;
+            destroyScene();
+            killGLWindow();
+            if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits,
+                                !settings.fullscreen))
+                return 0;
+        }
+
+        if (quitRequested)
+            break;
+    }
+
+    destroyScene();
+    killGLWindow();
+    return exitCode;
+}
