@@ -138,16 +138,37 @@ void MeshModel::buildAdjacency()
                 object.shadowFaces[f].neighbor[2] = -1;
         mostFaces = std::max(mostFaces, object.faceCount);
     }
-    if (mostFaces == 0)
+    if (mostFaces == 0) {
+        copyNeighbors();
         return;
+    }
 
     // Vertex indices are 16-bit, so the tables never need more than 65536 entries.
     AdjacencyWork work;
     if (!work.make(65536, mostFaces * 3)) {
         sceneFailed = true;
+        copyNeighbors();
         return;
     }
     for (const MeshObject& object : objects)
         if (object.shadowFaces && object.faces)
             linkObject(object, work);
+    copyNeighbors();
+}
+
+void MeshModel::copyNeighbors()
+{
+    if (!neighbors)
+        return;
+    std::uint16_t* copy = neighbors;
+    for (const MeshObject& object : objects) {
+        if (!object.shadowFaces)
+            continue;
+        for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+            for (int k = 0; k < 3; ++k) {
+                std::int32_t n = object.shadowFaces[f].neighbor[k];
+                *copy++ = static_cast<std::uint16_t>(n < 0 ? object.faceCount : static_cast<std::uint32_t>(n));
+            }
+        }
+    }
 }

@@ -14,6 +14,8 @@ MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool lo
         return;
 
     if (castsShadow) {
+        std::size_t shadowFaceCount = 0;
+        std::size_t flagCount = 0;
         for (MeshObject& object : objects) {
             if (object.faceCount == 0)
                 continue;
@@ -22,6 +24,15 @@ MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool lo
                 sceneFailed = true;
                 return;
             }
+            shadowFaceCount += object.faceCount;
+            flagCount += object.faceCount + 1;
+        }
+        // Eight more, so that buildSilhouette may read flags eight at a time.
+        lightFacing = new (std::nothrow) std::uint8_t[flagCount + 8]();
+        neighbors = new (std::nothrow) std::uint16_t[3 * shadowFaceCount + 1];
+        if (!lightFacing || !neighbors) {
+            sceneFailed = true;
+            return;
         }
         buildAdjacency();
     }
@@ -33,6 +44,8 @@ MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool lo
 MeshModel::~MeshModel()
 {
     delete[] textures;
+    delete[] lightFacing;
+    delete[] neighbors;
     for (MeshObject& object : objects) {
         delete[] object.faces;
         delete[] object.shadowFaces;

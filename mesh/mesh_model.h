@@ -102,6 +102,17 @@ public:
     std::FILE* file = nullptr;  // open only while the constructor reads
 
 private:
+    void copyNeighbors();
+
     std::string path;  // as the caller gave it; texture names resolve against its folder
     int filterMode;
+    // Compact copies of the shadow faces' facesLight and neighbor entries,
+    // object after object, that buildSilhouette works from instead of the
+    // 32-byte records. Per object: faceCount + 1 flag bytes (written with the
+    // records by updateLightFacing; the last stays 0), and three 16-bit
+    // neighbours per face (written with the records by buildAdjacency), where
+    // a missing neighbour (-1) names that last, never lit, flag. Face counts
+    // are 16-bit in the file, so faceCount itself fits.
+    std::uint8_t* lightFacing = nullptr;
+    std::uint16_t* neighbors = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "mesh/mesh_model.h"
 #include "shell/scene_failed.h"
@@ -211,7 +212,7 @@ TEST_F(DerivedDataTest, DegenerateFaceHasNoPlaneAndAnUnusedVertexNoNormal)
 
 // ---- the linear builds against the rules ----
 
-TEST_F(DerivedDataTest, LinearBuildsMatchThePlainSearchesToTheBit)
+TEST_F(DerivedDataTest, LinearBuildsAndLightRefreshMatchThePlainRules)
 {
     std::mt19937 random(20240611);
     for (int round = 0; round < 12; ++round) {
@@ -273,6 +274,35 @@ TEST_F(DerivedDataTest, LinearBuildsMatchThePlainSearchesToTheBit)
                 const Vector3& want = scanned.normals[v];
                 if (!sameBits(got.x, want.x) || !sameBits(got.y, want.y) || !sameBits(got.z, want.z))
                     ADD_FAILURE() << "normal of vertex " << v << ++wrong;
+            }
+        }
+
+        // Light-facing flags and silhouettes for a few lights, against the
+        // rules applied to the records themselves.
+        std::uniform_real_distribution<float> place(-15, 15);
+        for (int l = 0; l < 3; ++l) {
+            Vector3 light{place(random), place(random), place(random)};
+            model->updateLightFacing(light);
+            model->buildSilhouette();
+            for (const MeshObject& object : model->objects) {
+                std::vector<std::pair<int, int>> expected;
+                for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+                    const ShadowFace& face = object.shadowFaces[f];
+                    const float* p = face.plane;
+                    ASSERT_EQ(face.facesLight, p[0] * light.x + p[1] * light.y + p[2] * light.z + p[3] > 0.0f)
+                        << "round " << round << " face " << f;
+                    if (!face.facesLight)
+                        continue;
+                    for (int k = 0; k < 3; ++k) {
+                        std::int32_t n = face.neighbor[k];
+                        if (n == -1 || !object.shadowFaces[n].facesLight)
+                            expected.push_back({object.faces[f].index[k], object.faces[f].index[(k + 1) % 3]});
+                    }
+                }
+                std::vector<std::pair<int, int>> got;
+                for (const SilhouetteEdge& edge : object.silhouette)
+                    got.push_back({edge.from, edge.to});
+                ASSERT_EQ(got, expected) << "round " << round;
             }
         }
     }
