@@ -1,15 +1,15 @@
 // One texture per material, loaded as the last step of a model's
 // construction; texture file names are relative to the model file's folder.
+#include "mesh/material_textures.h"
+
 #include <new>
-#include <string>
 
 #include "image/texture.h"
 #include "mesh/mesh_model.h"
 #include "shell/scene_failed.h"
 
-namespace {
-
 // Only '/' separates folders in a model path; a backslash is part of a name.
+// The path has no length limit of its own.
 std::string texturePath(const std::string& modelPath, const char* textureFile)
 {
     std::string::size_type slash = modelPath.rfind('/');
@@ -17,8 +17,6 @@ std::string texturePath(const std::string& modelPath, const char* textureFile)
         return textureFile;
     return modelPath.substr(0, slash + 1) + textureFile;
 }
-
-}  // namespace
 
 void MeshModel::loadMaterialTextures()
 {
