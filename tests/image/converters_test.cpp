@@ -7,6 +7,14 @@
 #include "image/image_readers.h"
 #include "tests/image/image_files.h"
 
+// A refused allocation is a path the converters handle; under
+// AddressSanitizer a refused new (std::nothrow) must come back null, as it
+// does in the program, rather than end the test.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 namespace {
 
 // An image that owns `bytes` (copied into a new[] buffer, as readers make them).
