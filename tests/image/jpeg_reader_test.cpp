@@ -87,6 +87,21 @@ TEST(JpegReader, AMissingFileGivesNoPixelsAndTheProcessGoesOn)
     EXPECT_EQ(image->pixels, nullptr);
 }
 
+TEST(JpegReader, AnImageAboveTheSizeLimitGivesNoPixelsAndTheProcessGoesOn)
+{
+    // The frame header of a small file says 65000 x 65000: 12 GB of
+    // samples, refused before any row is decoded.
+    ScratchDirectory dir;
+    writeJpeg("huge.jpg", 16, 16, 3, {1, 2, 3}, {4, 5, 6});
+    std::string bytes = dir.read("huge.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
+    dir.write("huge.jpg", bytes);
+    OwnedImage image(readJpeg("huge.jpg"));
+    EXPECT_EQ(image->pixels, nullptr);
+}
+
 TEST(JpegReaderDeathTest, ABitmapNamedJpgEndsTheProcessWithTheLibrarysMessage)
 {
     ScratchDirectory dir;
