@@ -28,36 +28,36 @@ TEST(BmpReader, TrueColourWithoutPaddingKeepsTheFileRowsBlueFirst)
 {
     ScratchDirectory dir;
     for (unsigned depth : {24u, 32u}) {
-        BmpSpec spec;
-        spec.width = 64;
-        spec.height = 64;
-        spec.depth = depth;
-        spec.rows = patternRows(64 * depth / 8, 64);
-        OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+        BmpShape shape;
+        shape.width = 64;
+        shape.height = 64;
+        shape.depth = depth;
+        shape.rows = patternRows(64 * depth / 8, 64);
+        OwnedImage image = readBmpBytes(dir, bmpFile(shape));
         ASSERT_NE(image->pixels, nullptr) << depth;
         EXPECT_EQ(image->channels, static_cast<int>(depth / 8));
         EXPECT_EQ(image->width, 64);
         EXPECT_EQ(image->height, 64);
         EXPECT_EQ(image->bgr, 1);
-        EXPECT_EQ(pixelBytes(image.image), spec.rows) << depth;  // the 32-bit fourth byte stays as alpha
+        EXPECT_EQ(pixelBytes(image.image), shape.rows) << depth;  // the 32-bit fourth byte stays as alpha
     }
 }
 
 TEST(BmpReader, PaddedTwentyFourBitRowsComeOutRedFirstAndPacked)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 63;
-    spec.height = 64;
-    spec.rows = patternRows(192, 64);  // 189 pixel bytes and 3 of padding per row
-    OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+    BmpShape shape;
+    shape.width = 63;
+    shape.height = 64;
+    shape.rows = patternRows(192, 64);  // 189 pixel bytes and 3 of padding per row
+    OwnedImage image = readBmpBytes(dir, bmpFile(shape));
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(image->channels, 3);
     EXPECT_EQ(image->bgr, 0);
     std::string expected;
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 63; ++j) {
-            const char* p = spec.rows.data() + i * 192 + j * 3;
+            const char* p = shape.rows.data() + i * 192 + j * 3;
             expected += {p[2], p[1], p[0]};
         }
     EXPECT_EQ(pixelBytes(image.image), expected);
@@ -66,14 +66,14 @@ TEST(BmpReader, PaddedTwentyFourBitRowsComeOutRedFirstAndPacked)
 TEST(BmpReader, OneBitPixelsRunFromTheMostSignificantBit)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 9;  // two bytes of bits, so rows of 4 bytes
-    spec.height = 2;
-    spec.depth = 1;
-    spec.palette = {0x000000, 0xFFFFFF};
-    spec.rows = paddedRows({std::string("\x80\x80", 2), std::string("\x01\x00", 2)});
-    ASSERT_EQ(spec.rows.size(), 8u);
-    OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+    BmpShape shape;
+    shape.width = 9;  // two bytes of bits, so rows of 4 bytes
+    shape.height = 2;
+    shape.depth = 1;
+    shape.palette = {0x000000, 0xFFFFFF};
+    shape.rows = paddedRows({std::string("\x80\x80", 2), std::string("\x01\x00", 2)});
+    ASSERT_EQ(shape.rows.size(), 8u);
+    OwnedImage image = readBmpBytes(dir, bmpFile(shape));
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(image->channels, 3);
     EXPECT_EQ(image->bgr, 0);
@@ -99,14 +99,14 @@ TEST(BmpReader, PaletteEntryCountComesFromBiClrUsed)
     ScratchDirectory dir;
     for (const Case c : {Case{4, 0, 16}, Case{8, 16, 16}, Case{8, 0, 256}, Case{1, 1, 1}}) {
         for (std::int64_t offBits : {std::int64_t{-1}, std::int64_t{0}}) {
-            BmpSpec spec;
-            spec.width = 2;
-            spec.height = 1;
-            spec.depth = c.depth;
-            spec.colorsUsed = c.colorsUsed;
-            spec.offBits = offBits;
+            BmpShape shape;
+            shape.width = 2;
+            shape.height = 1;
+            shape.depth = c.depth;
+            shape.colorsUsed = c.colorsUsed;
+            shape.offBits = offBits;
             for (std::size_t k = 0; k < c.entries; ++k)
-                spec.palette.push_back(static_cast<std::uint32_t>(0x010203 * (k + 1)));
+                shape.palette.push_back(static_cast<std::uint32_t>(0x010203 * (k + 1)));
             // Pixels: the last entry, then the first.
             const unsigned last = static_cast<unsigned>(c.entries - 1);
             std::string row;
@@ -116,10 +116,10 @@ TEST(BmpReader, PaletteEntryCountComesFromBiClrUsed)
                 row = {static_cast<char>(last << 4)};
             else
                 row = {static_cast<char>(last << 7)};
-            spec.rows = paddedRows({row});
-            OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+            shape.rows = paddedRows({row});
+            OwnedImage image = readBmpBytes(dir, bmpFile(shape));
             ASSERT_NE(image->pixels, nullptr) << c.depth << " bits, " << c.colorsUsed << " used";
-            const std::uint32_t a = spec.palette.back(), b = spec.palette.front();
+            const std::uint32_t a = shape.palette.back(), b = shape.palette.front();
             const std::string expected = {char(a >> 16), char(a >> 8), char(a), char(b >> 16), char(b >> 8), char(b)};
             EXPECT_EQ(pixelBytes(image.image), expected) << c.depth << " bits, " << c.colorsUsed << " used";
         }
@@ -137,16 +137,16 @@ TEST(BmpReader, PaletteAndPixelsStartWhereAConsistentFileSaysSo)
     };
     ScratchDirectory dir;
     for (const Case c : {Case{40, 0}, Case{40, 6}, Case{108, 0}, Case{124, 0}, Case{124, 2}}) {
-        BmpSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.depth = 8;
-        spec.colorsUsed = 2;
-        spec.infoSize = c.infoSize;
-        spec.gap = c.gap;
-        spec.palette = {0x112233, 0x445566};
-        spec.rows = paddedRows({std::string("\x01\x00", 2), std::string("\x00\x01", 2)});
-        OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+        BmpShape shape;
+        shape.width = 2;
+        shape.height = 2;
+        shape.depth = 8;
+        shape.colorsUsed = 2;
+        shape.infoSize = c.infoSize;
+        shape.gap = c.gap;
+        shape.palette = {0x112233, 0x445566};
+        shape.rows = paddedRows({std::string("\x01\x00", 2), std::string("\x00\x01", 2)});
+        OwnedImage image = readBmpBytes(dir, bmpFile(shape));
         ASSERT_NE(image->pixels, nullptr) << c.infoSize << " + " << c.gap;
         EXPECT_EQ(pixelBytes(image.image), std::string("\x44\x55\x66\x11\x22\x33\x11\x22\x33\x44\x55\x66", 12))
             << c.infoSize << " + " << c.gap;
@@ -158,36 +158,36 @@ TEST(BmpReader, InconsistentOffsetsFallBackToThePlainLayout)
     // bfOffBits inside the palette, or past the end of the file, or a
     // biSize below 40: the palette is read at 54 and the pixels after it.
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.depth = 24;
-    spec.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C";
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = 1;
+    shape.depth = 24;
+    shape.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C";
     for (std::int64_t offBits : {std::int64_t{20}, std::int64_t{10000}, std::int64_t{66}}) {
-        spec.offBits = offBits;
-        OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+        shape.offBits = offBits;
+        OwnedImage image = readBmpBytes(dir, bmpFile(shape));
         ASSERT_NE(image->pixels, nullptr) << offBits;
-        EXPECT_EQ(pixelBytes(image.image), spec.rows) << offBits;
+        EXPECT_EQ(pixelBytes(image.image), shape.rows) << offBits;
     }
-    std::string shortHeader = bmpFile(spec);
+    std::string shortHeader = bmpFile(shape);
     shortHeader[14] = 12;  // biSize 12 with the pixels still right after byte 54
     shortHeader[10] = 60;
     OwnedImage image = readBmpBytes(dir, shortHeader);
     ASSERT_NE(image->pixels, nullptr);
-    EXPECT_EQ(pixelBytes(image.image), spec.rows);
+    EXPECT_EQ(pixelBytes(image.image), shape.rows);
 }
 
 TEST(BmpReader, IndicesPastTheSuppliedPaletteStayInsideTheTable)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.depth = 8;
-    spec.colorsUsed = 2;
-    spec.palette = {0x102030, 0x405060};
-    spec.rows = std::string("\x01\xFF\x02\x00", 4);
-    OwnedImage image = readBmpBytes(dir, bmpFile(spec));
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = 1;
+    shape.depth = 8;
+    shape.colorsUsed = 2;
+    shape.palette = {0x102030, 0x405060};
+    shape.rows = std::string("\x01\xFF\x02\x00", 4);
+    OwnedImage image = readBmpBytes(dir, bmpFile(shape));
     ASSERT_NE(image->pixels, nullptr);
     const std::string bytes = pixelBytes(image.image);
     EXPECT_EQ(bytes.substr(0, 3), "\x40\x50\x60");
@@ -198,7 +198,7 @@ TEST(BmpReader, IndicesPastTheSuppliedPaletteStayInsideTheTable)
 TEST(BmpReader, RejectsWhatItDoesNotRead)
 {
     ScratchDirectory dir;
-    BmpSpec good;
+    BmpShape good;
     good.width = 3;
     good.height = 2;
     good.depth = 24;
@@ -212,48 +212,48 @@ TEST(BmpReader, RejectsWhatItDoesNotRead)
         std::string bytes;
     };
     auto variant = [&](auto change) {
-        BmpSpec spec = good;
-        change(spec);
-        return bmpFile(spec);
+        BmpShape shape = good;
+        change(shape);
+        return bmpFile(shape);
     };
     const std::vector<Case> cases = {
-        {"RLE compression", variant([](BmpSpec& s) { s.compression = 1; })},
-        {"bit fields", variant([](BmpSpec& s) { s.compression = 3; })},
-        {"16 bits", variant([](BmpSpec& s) { s.depth = 16; })},
-        {"2 bits", variant([](BmpSpec& s) { s.depth = 2; })},
-        {"negative height (top-down)", variant([](BmpSpec& s) { s.height = -2; })},
-        {"zero width", variant([](BmpSpec& s) { s.width = 0; })},
-        {"negative width", variant([](BmpSpec& s) { s.width = -3; })},
+        {"RLE compression", variant([](BmpShape& s) { s.compression = 1; })},
+        {"bit fields", variant([](BmpShape& s) { s.compression = 3; })},
+        {"16 bits", variant([](BmpShape& s) { s.depth = 16; })},
+        {"2 bits", variant([](BmpShape& s) { s.depth = 2; })},
+        {"negative height (top-down)", variant([](BmpShape& s) { s.height = -2; })},
+        {"zero width", variant([](BmpShape& s) { s.width = 0; })},
+        {"negative width", variant([](BmpShape& s) { s.width = -3; })},
         {"cut off inside the pixel rows", bmpFile(good).substr(0, 54 + 20)},
         {"cut off inside the header", bmpFile(good).substr(0, 40)},
         {"not a bitmap", "GIF89a" + bmpFile(good).substr(6)},
         {"empty", ""},
         {"biClrUsed above 256 for 8 bits",
-         variant([](BmpSpec& s) {
+         variant([](BmpShape& s) {
              s.depth = 8;
              s.colorsUsed = 257;
              s.palette.assign(257, 0);
              s.rows = paddedRows({"abc", "def"});
          })},
         {"biClrUsed 3 for 1 bit",
-         variant([](BmpSpec& s) {
+         variant([](BmpShape& s) {
              s.depth = 1;
              s.colorsUsed = 3;
              s.palette.assign(3, 0);
              s.rows = paddedRows({"a", "b"});
          })},
         {"short palette",
-         variant([](BmpSpec& s) {
+         variant([](BmpShape& s) {
              s.depth = 8;
              s.colorsUsed = 0;
              s.palette.assign(3, 0);
              s.rows = "";
          })},
-        {"sides whose size overflows", variant([](BmpSpec& s) {
+        {"sides whose size overflows", variant([](BmpShape& s) {
              s.width = 0x7FFFFFFF;
              s.height = 0x7FFFFFFF;
          })},
-        {"more than 256 MiB", variant([](BmpSpec& s) {
+        {"more than 256 MiB", variant([](BmpShape& s) {
              s.width = 20000;
              s.height = 20000;
          })},

@@ -28,30 +28,30 @@ Bytes& Bytes::fill(std::size_t count, std::uint8_t value)
     return *this;
 }
 
-std::string bmpFile(const BmpSpec& spec)
+std::string bmpFile(const BmpShape& shape)
 {
     const std::uint32_t pixelStart =
-        14 + spec.infoSize + static_cast<std::uint32_t>(spec.palette.size()) * 4 + spec.gap;
-    const std::uint32_t offBits = spec.offBits < 0 ? pixelStart : static_cast<std::uint32_t>(spec.offBits);
+        14 + shape.infoSize + static_cast<std::uint32_t>(shape.palette.size()) * 4 + shape.gap;
+    const std::uint32_t offBits = shape.offBits < 0 ? pixelStart : static_cast<std::uint32_t>(shape.offBits);
     Bytes b;
-    b.raw("BM").u32(pixelStart + static_cast<std::uint32_t>(spec.rows.size())).u16(0).u16(0).u32(offBits);
-    b.u32(spec.infoSize)
-        .u32(static_cast<std::uint32_t>(spec.width))
-        .u32(static_cast<std::uint32_t>(spec.height))
+    b.raw("BM").u32(pixelStart + static_cast<std::uint32_t>(shape.rows.size())).u16(0).u16(0).u32(offBits);
+    b.u32(shape.infoSize)
+        .u32(static_cast<std::uint32_t>(shape.width))
+        .u32(static_cast<std::uint32_t>(shape.height))
         .u16(1)
-        .u16(spec.depth)
-        .u32(spec.compression)
-        .u32(static_cast<std::uint32_t>(spec.rows.size()))
+        .u16(shape.depth)
+        .u32(shape.compression)
+        .u32(static_cast<std::uint32_t>(shape.rows.size()))
         .u32(2835)
         .u32(2835)
-        .u32(spec.colorsUsed)
+        .u32(shape.colorsUsed)
         .u32(0);
-    if (spec.infoSize > 40)
-        b.fill(spec.infoSize - 40, 0);
-    for (std::uint32_t entry : spec.palette)
+    if (shape.infoSize > 40)
+        b.fill(shape.infoSize - 40, 0);
+    for (std::uint32_t entry : shape.palette)
         b.u8(entry).u8(entry >> 8).u8(entry >> 16).u8(0);
-    b.fill(spec.gap, 0xEE);
-    b.raw(spec.rows);
+    b.fill(shape.gap, 0xEE);
+    b.raw(shape.rows);
     return b.data;
 }
 
@@ -65,13 +65,13 @@ std::string paddedRows(const std::vector<std::string>& rows)
     return out;
 }
 
-std::string tgaFile(const TgaSpec& spec)
+std::string tgaFile(const TgaShape& shape)
 {
     Bytes b;
-    b.u8(spec.idLength).u8(spec.colourMapType).u8(spec.imageType);
-    b.u16(0).u16(spec.colourMapLength).u8(spec.colourMapEntryBits);
-    b.u16(0).u16(0).u16(spec.width).u16(spec.height).u8(spec.depth).u8(spec.descriptor);
-    b.raw(spec.afterHeader);
+    b.u8(shape.idLength).u8(shape.colourMapType).u8(shape.imageType);
+    b.u16(0).u16(shape.colourMapLength).u8(shape.colourMapEntryBits);
+    b.u16(0).u16(0).u16(shape.width).u16(shape.height).u8(shape.depth).u8(shape.descriptor);
+    b.raw(shape.afterHeader);
     return b.data;
 }
 

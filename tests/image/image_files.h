@@ -18,7 +18,7 @@ struct Bytes {
     Bytes& fill(std::size_t count, std::uint8_t value);
 };
 
-struct BmpSpec {
+struct BmpShape {
     std::int32_t width = 1;
     std::int32_t height = 1;
     unsigned depth = 24;
@@ -31,12 +31,12 @@ struct BmpSpec {
     std::string rows;                           // the pixel rows as stored, padding included
 };
 
-std::string bmpFile(const BmpSpec& spec);
+std::string bmpFile(const BmpShape& shape);
 
 // Rows of a `depth`-bit BMP padded to 4 bytes from unpadded row contents.
 std::string paddedRows(const std::vector<std::string>& rows);
 
-struct TgaSpec {
+struct TgaShape {
     unsigned idLength = 0;
     unsigned colourMapType = 0;
     unsigned imageType = 2;
@@ -49,7 +49,7 @@ struct TgaSpec {
     std::string afterHeader;                    // image ID, colour map and pixel data
 };
 
-std::string tgaFile(const TgaSpec& spec);
+std::string tgaFile(const TgaShape& shape);
 
 // The image's pixel bytes, or "" when it has none.
 std::string pixelBytes(const ImageData& image);

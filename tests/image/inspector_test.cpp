@@ -34,7 +34,7 @@ std::string pamHeader(int width, int height, int depth, const char* type)
 TEST(Inspector, WritesTheDecodedImageRedFirstInMemoryOrder)
 {
     ScratchDirectory dir;
-    BmpSpec bmp;
+    BmpShape bmp;
     bmp.width = 4;  // unpadded rows: the reader keeps them blue first
     bmp.height = 2;
     bmp.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C"
@@ -46,7 +46,7 @@ TEST(Inspector, WritesTheDecodedImageRedFirstInMemoryOrder)
                            "\x03\x02\x01\x06\x05\x04\x09\x08\x07\x0C\x0B\x0A"
                            "\x13\x12\x11\x16\x15\x14\x19\x18\x17\x1C\x1B\x1A");
 
-    TgaSpec tga;
+    TgaShape tga;
     tga.width = 1;
     tga.height = 2;
     tga.depth = 32;
@@ -61,7 +61,7 @@ TEST(Inspector, WritesTheDecodedImageRedFirstInMemoryOrder)
 TEST(Inspector, FitShowsWhatTheTextureWouldHold)
 {
     ScratchDirectory dir;
-    BmpSpec bmp;
+    BmpShape bmp;
     bmp.width = 3;  // to 4 wide, then halved twice to 1
     bmp.height = 1;
     bmp.rows = std::string("\x50\x50\x50\x50\x50\x50\x50\x50\x50\x00\x00\x00", 12);
@@ -75,7 +75,7 @@ TEST(Inspector, AFileTheProgramRejectsEndsWithTheProgramsMessage)
 {
     ScratchDirectory dir;
     dir.write("picture.png", "whatever");
-    dir.write("cut.bmp", bmpFile(BmpSpec{}).substr(0, 30));
+    dir.write("cut.bmp", bmpFile(BmpShape{}).substr(0, 30));
     for (const char* name : {"picture.png", "cut.bmp", "missing.tga"}) {
         const InspectorRun run = inspect(dir, {name});
         EXPECT_EQ(run.status, 1) << name;
@@ -83,7 +83,7 @@ TEST(Inspector, AFileTheProgramRejectsEndsWithTheProgramsMessage)
         EXPECT_EQ(run.err, std::string("Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ") + name + "\n");
     }
     // A bitmap named .jpg reaches libjpeg, whose fatal error ends the run.
-    dir.write("texture.jpg", bmpFile(BmpSpec{}));
+    dir.write("texture.jpg", bmpFile(BmpShape{}));
     const InspectorRun run = inspect(dir, {"texture.jpg"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Not a JPEG file: starts with 0x42 0x4d\n");

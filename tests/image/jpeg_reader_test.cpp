@@ -105,9 +105,9 @@ TEST(JpegReader, AnImageAboveTheSizeLimitGivesNoPixelsAndTheProcessGoesOn)
 TEST(JpegReaderDeathTest, ABitmapNamedJpgEndsTheProcessWithTheLibrarysMessage)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.rows = std::string(4, '\0');
-    dir.write("texture.jpg", bmpFile(spec));
+    BmpShape shape;
+    shape.rows = std::string(4, '\0');
+    dir.write("texture.jpg", bmpFile(shape));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(readJpeg("texture.jpg"), ::testing::ExitedWithCode(1),
                 "Not a JPEG file: starts with 0x42 0x4d\n");

@@ -215,11 +215,11 @@ TEST_F(TextureGl, CompressionIsAskedForOnlyWhenTheDriverHasIt)
 TEST_F(TextureGl, LoadReadsFitsUploadsAndKeepsOnlyTheName)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 65;  // becomes 128 x 64
-    spec.height = 64;
-    spec.rows = std::string(static_cast<std::size_t>(196 * 64), '\x40');
-    dir.write("data/wall.bmp", bmpFile(spec));
+    BmpShape shape;
+    shape.width = 65;  // becomes 128 x 64
+    shape.height = 64;
+    shape.rows = std::string(static_cast<std::size_t>(196 * 64), '\x40');
+    dir.write("data/wall.bmp", bmpFile(shape));
     ScriptedPlatform scripted;
     scripted.install();
 
@@ -295,11 +295,11 @@ TEST_F(TextureGl, NoNameAndNoStoredNameFailsSilently)
 TEST_F(TextureGl, DestructionDeletesTheTextureObject)
 {
     ScratchDirectory dir;
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.rows = std::string(48, '\x10');
-    dir.write("a.bmp", bmpFile(spec));
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = 4;
+    shape.rows = std::string(48, '\x10');
+    dir.write("a.bmp", bmpFile(shape));
     GLuint name = 0;
     {
         Texture* textures = new Texture[2];

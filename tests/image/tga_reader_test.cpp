@@ -23,12 +23,12 @@ TEST(TgaReader, UncompressedTrueColourKeepsTheFileBytesBlueFirst)
     };
     ScratchDirectory dir;
     for (const Case c : {Case{24, 2, 2}, Case{32, 3, 1}}) {
-        TgaSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.depth = c.depth;
-        spec.afterHeader = twelve;
-        OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+        TgaShape shape;
+        shape.width = c.width;
+        shape.height = c.height;
+        shape.depth = c.depth;
+        shape.afterHeader = twelve;
+        OwnedImage image = readTgaBytes(dir, tgaFile(shape));
         ASSERT_NE(image->pixels, nullptr) << c.depth;
         EXPECT_EQ(image->channels, static_cast<int>(c.depth / 8));
         EXPECT_EQ(image->width, static_cast<int>(c.width));
@@ -56,13 +56,13 @@ TEST(TgaReader, RunLengthPacketsComeOutRedFirst)
     };
     ScratchDirectory dir;
     for (const Case& c : cases) {
-        TgaSpec spec;
-        spec.imageType = 10;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.depth = c.depth;
-        spec.afterHeader = c.data;
-        OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+        TgaShape shape;
+        shape.imageType = 10;
+        shape.width = c.width;
+        shape.height = c.height;
+        shape.depth = c.depth;
+        shape.afterHeader = c.data;
+        OwnedImage image = readTgaBytes(dir, tgaFile(shape));
         ASSERT_NE(image->pixels, nullptr) << c.what;
         EXPECT_EQ(image->channels, static_cast<int>(c.depth / 8)) << c.what;
         EXPECT_EQ(image->bgr, 0) << c.what;
@@ -90,12 +90,12 @@ TEST(TgaReader, PacketsNeverWritePastTheLastPixel)
     };
     ScratchDirectory dir;
     for (const Case& c : cases) {
-        TgaSpec spec;
-        spec.imageType = 10;
-        spec.width = 2;
-        spec.depth = 24;
-        spec.afterHeader = c.data;
-        OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+        TgaShape shape;
+        shape.imageType = 10;
+        shape.width = 2;
+        shape.depth = 24;
+        shape.afterHeader = c.data;
+        OwnedImage image = readTgaBytes(dir, tgaFile(shape));
         ASSERT_NE(image->pixels, nullptr) << c.what;
         EXPECT_EQ(pixelBytes(image.image), c.expected) << c.what;
     }
@@ -104,11 +104,11 @@ TEST(TgaReader, PacketsNeverWritePastTheLastPixel)
 TEST(TgaReader, SixteenBitPixelsExpandFiveBitsEach)
 {
     ScratchDirectory dir;
-    TgaSpec spec;
-    spec.width = 3;
-    spec.depth = 16;
-    spec.afterHeader = Bytes().u16(0x7FFF).u16(0x001F).u16(0x8000 | (1 << 10) | (2 << 5) | 3).data;
-    OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+    TgaShape shape;
+    shape.width = 3;
+    shape.depth = 16;
+    shape.afterHeader = Bytes().u16(0x7FFF).u16(0x001F).u16(0x8000 | (1 << 10) | (2 << 5) | 3).data;
+    OwnedImage image = readTgaBytes(dir, tgaFile(shape));
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(image->channels, 3);
     EXPECT_EQ(image->bgr, 0);
@@ -130,14 +130,14 @@ TEST(TgaReader, PixelsStartAfterTheImageIdAndAnyColourMap)
     };
     ScratchDirectory dir;
     for (const Case& c : cases) {
-        TgaSpec spec;
-        spec.idLength = c.idLength;
-        spec.colourMapType = c.colourMapType;
-        spec.colourMapLength = c.colourMapLength;
-        spec.colourMapEntryBits = c.entryBits;
-        spec.width = 2;
-        spec.afterHeader = std::string(c.skipped, '\x55') + "\x01\x02\x03\x04\x05\x06";
-        const std::string bytes = tgaFile(spec);
+        TgaShape shape;
+        shape.idLength = c.idLength;
+        shape.colourMapType = c.colourMapType;
+        shape.colourMapLength = c.colourMapLength;
+        shape.colourMapEntryBits = c.entryBits;
+        shape.width = 2;
+        shape.afterHeader = std::string(c.skipped, '\x55') + "\x01\x02\x03\x04\x05\x06";
+        const std::string bytes = tgaFile(shape);
         EXPECT_EQ(bytes[18 + c.skipped], '\x01');
         OwnedImage image = readTgaBytes(dir, bytes);
         ASSERT_NE(image->pixels, nullptr) << c.what;
@@ -149,12 +149,12 @@ TEST(TgaReader, KeepsFileOrderWhateverTheOriginBitsSay)
 {
     ScratchDirectory dir;
     for (unsigned descriptor : {0x00u, 0x20u, 0x30u}) {
-        TgaSpec spec;
-        spec.width = 1;
-        spec.height = 2;
-        spec.descriptor = descriptor;
-        spec.afterHeader = "\x01\x02\x03\x04\x05\x06";
-        OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+        TgaShape shape;
+        shape.width = 1;
+        shape.height = 2;
+        shape.descriptor = descriptor;
+        shape.afterHeader = "\x01\x02\x03\x04\x05\x06";
+        OwnedImage image = readTgaBytes(dir, tgaFile(shape));
         ASSERT_NE(image->pixels, nullptr) << descriptor;
         EXPECT_EQ(pixelBytes(image.image), "\x01\x02\x03\x04\x05\x06") << descriptor;
     }
@@ -163,11 +163,11 @@ TEST(TgaReader, KeepsFileOrderWhateverTheOriginBitsSay)
 TEST(TgaReader, AShortFileGivesTheFullSizeWithZeros)
 {
     ScratchDirectory dir;
-    TgaSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.afterHeader = "\x01\x02\x03\x04";
-    OwnedImage image = readTgaBytes(dir, tgaFile(spec));
+    TgaShape shape;
+    shape.width = 2;
+    shape.height = 2;
+    shape.afterHeader = "\x01\x02\x03\x04";
+    OwnedImage image = readTgaBytes(dir, tgaFile(shape));
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(pixelBytes(image.image), std::string("\x01\x02\x03\x04", 4) + std::string(8, '\0'));
 }
@@ -179,50 +179,50 @@ TEST(TgaReader, RejectsWhatItDoesNotRead)
         std::string bytes;
     };
     auto with = [](auto change) {
-        TgaSpec spec;
-        spec.width = 2;
-        spec.height = 2;
-        spec.afterHeader = std::string(16, '\x7F');
-        change(spec);
-        return tgaFile(spec);
+        TgaShape shape;
+        shape.width = 2;
+        shape.height = 2;
+        shape.afterHeader = std::string(16, '\x7F');
+        change(shape);
+        return tgaFile(shape);
     };
     const std::vector<Case> cases = {
-        {"width 0", with([](TgaSpec& s) { s.width = 0; })},
-        {"height 0", with([](TgaSpec& s) { s.height = 0; })},
-        {"colour-mapped, 8 bits", with([](TgaSpec& s) {
+        {"width 0", with([](TgaShape& s) { s.width = 0; })},
+        {"height 0", with([](TgaShape& s) { s.height = 0; })},
+        {"colour-mapped, 8 bits", with([](TgaShape& s) {
              s.imageType = 1;
              s.depth = 8;
          })},
-        {"greyscale, 8 bits", with([](TgaSpec& s) {
+        {"greyscale, 8 bits", with([](TgaShape& s) {
              s.imageType = 3;
              s.depth = 8;
          })},
-        {"uncompressed 15 bits", with([](TgaSpec& s) { s.depth = 15; })},
-        {"run-length 16 bits", with([](TgaSpec& s) {
+        {"uncompressed 15 bits", with([](TgaShape& s) { s.depth = 15; })},
+        {"run-length 16 bits", with([](TgaShape& s) {
              s.imageType = 10;
              s.depth = 16;
          })},
-        {"run-length 8 bits", with([](TgaSpec& s) {
+        {"run-length 8 bits", with([](TgaShape& s) {
              s.imageType = 10;
              s.depth = 8;
          })},
-        {"more than 256 MiB", with([](TgaSpec& s) {
+        {"more than 256 MiB", with([](TgaShape& s) {
              s.width = 65535;
              s.height = 65535;
              s.depth = 32;
          })},
-        {"more than 256 MiB, run-length", with([](TgaSpec& s) {
+        {"more than 256 MiB, run-length", with([](TgaShape& s) {
              s.imageType = 10;
              s.width = 65535;
              s.height = 65535;
              s.depth = 32;
          })},
-        {"header only half there", with([](TgaSpec&) {}).substr(0, 13)},
+        {"header only half there", with([](TgaShape&) {}).substr(0, 13)},
         {"empty", ""},
     };
     ScratchDirectory dir;
     {
-        OwnedImage image = readTgaBytes(dir, with([](TgaSpec&) {}));
+        OwnedImage image = readTgaBytes(dir, with([](TgaShape&) {}));
         ASSERT_NE(image->pixels, nullptr) << "the unchanged file must read";
     }
     for (const Case& c : cases) {
