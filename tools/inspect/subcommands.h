@@ -1,0 +1,6 @@
+// The subcommands of penumbrix-inspect. Each gets the arguments after its
+// name (argv[0] is the subcommand's name) and returns the exit status.
+#pragma once
+
+// penumbrix-inspect image FILE [--fit MAX]
+int inspectImage(int argc, char** argv);
