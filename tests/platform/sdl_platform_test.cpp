@@ -88,7 +88,7 @@ protected:
         xid = runCommand("xdotool search --name 'Platform test window' | head -1");
         ASSERT_FALSE(xid.empty());
         xid.erase(xid.find_last_not_of("\n") + 1);
-        runCommand("xdotool windowfocus --sync " + xid + " mousemove --window " + xid + " 50 50");
+        runCommand("timeout 10 xdotool windowfocus --sync " + xid + " mousemove --window " + xid + " 50 50");
         drain();
     }
 
@@ -357,7 +357,7 @@ TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
                 },
                 10.0, 0.05);
             id.erase(id.find_last_not_of("\n") + 1);
-            runCommand("xdotool windowfocus --sync " + id + " key " + c.key);
+            runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
         });
         int answer = sdl.messageBox(nullptr, "Chcete pokra\xE8ovat?", "Penumbrix question", c.type);
         done = true;
