@@ -10,6 +10,7 @@
 #include "platform/sdl_platform.h"
 #include "platform/virtual_keys.h"
 #include "tests/support/child_process.h"
+#include "tests/support/gl_test_window.h"
 
 namespace {
 
@@ -19,19 +20,6 @@ LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam,
 {
     dispatched.push_back(Message{window, message, wParam, lParam});
     return platform().defWindowProc(window, message, wParam, lParam);
-}
-
-PixelFormatRequest programFormat()
-{
-    PixelFormatRequest request;
-    request.size = PIXEL_FORMAT_RECORD_SIZE;
-    request.version = 1;
-    request.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    request.pixelType = PFD_TYPE_RGBA;
-    request.colorBits = 24;
-    request.depthBits = 24;
-    request.stencilBits = 8;
-    return request;
 }
 
 // The root window's size, as the X server reports it.
@@ -80,7 +68,7 @@ protected:
         ASSERT_NE(window, nullptr);
         DeviceContext dc = sdl.getDC(window);
         ASSERT_EQ(dc, window);
-        ASSERT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programFormat()), programFormat()));
+        ASSERT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programPixelFormat()), programPixelFormat()));
         sdl.showWindow(window);
         sdl.setForegroundWindow(window);
         sdl.setFocus(window);
