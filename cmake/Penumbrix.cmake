@@ -61,7 +61,8 @@ configure_file(${PROJECT_SOURCE_DIR}/tests/support/with_test_environment.in ${PE
 
 # penumbrix_test(<name> SOURCES <files>... LIBS <libs>... [DISPLAY] [INPUT])
 #   DISPLAY: the tests draw with OpenGL or open windows, so they need an X server.
-#   INPUT:   the tests move the X pointer or send key events; they run one at a time.
+#   INPUT:   the tests move the X pointer or send key events; they run alone, since
+#            windows that other tests open and close meanwhile disturb focus and xdotool.
 function(penumbrix_test name)
   cmake_parse_arguments(T "DISPLAY;INPUT" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(PENUMBRIX_FUZZ)
@@ -80,7 +81,7 @@ function(penumbrix_test name)
     set(labels display)
   endif()
   if(T_INPUT)
-    list(APPEND props RESOURCE_LOCK x_input)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

@@ -7,12 +7,6 @@
 #include "shell/settings.h"
 #include "shell/win_main.h"
 
-InstanceHandle instance = nullptr;
-WindowHandle window = nullptr;
-DeviceContext deviceContext = nullptr;
-RenderingContext renderingContext = nullptr;
-PixelFormatRequest pixelFormat;
-
 namespace {
 
 void fillPixelFormat(int colorBits)

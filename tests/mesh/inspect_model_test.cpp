@@ -1,16 +1,15 @@
-// The inspector's model subcommand, called as its dispatcher calls it, with
-// its output parsed back.
+// penumbrix-inspect model, run as its users run it, with its JSON parsed back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "shell/scene_failed.h"
+#include "tests/image/image_files.h"
 #include "tests/mesh/json_value.h"
 #include "tests/mesh/model_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
-#include "tools/inspect/inspect_model.h"
 
 namespace {
 
@@ -20,28 +19,25 @@ struct Outcome {
     std::string err;
 };
 
-std::string contents(std::FILE* file)
+Outcome inspect(const ScratchDirectory& dir, const std::vector<std::string>& arguments)
 {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return text;
+    std::vector<std::string> argv = {binaryDirectory() + "/tools/penumbrix-inspect", "model"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess child(argv, dir.path());
+    EXPECT_TRUE(child.waitForExit(60));
+    return {child.exitCode(), child.output(), child.errorOutput()};
 }
 
-Outcome inspect(std::vector<std::string> args)
+std::string redBmp()
 {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    int status = inspectModel(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {status, contents(out), contents(err)};
+    BmpShape shape;
+    shape.width = 2;
+    shape.height = 2;
+    shape.rows = paddedRows({std::string("\0\0\xFF\0\0\xFF", 6), std::string("\0\0\xFF\0\0\xFF", 6)});
+    return bmpFile(shape);
 }
+
+}  // namespace
 
 class InspectModelTest : public ::testing::Test {
 protected:
@@ -53,14 +49,14 @@ TEST_F(InspectModelTest, ReportsMaterialsObjectsEdgesAndTheLight)
     // A closed cube, and a fan whose three triangles share one edge, one of
     // them wound the other way; the cube's material has its texture on disk.
     std::vector<Vector3> fan = {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {0, -1, 5}, {-1, 0, 5}};
-    scratch.write("data/a.bmp", "not really an image");
+    scratch.write("data/a.bmp", redBmp());
     scratch.write("data/scene.3ds",
-                  modelFile({materialChunk("Stone", {10, 20, 30}, "a.bmp"), materialChunk("D\xE9" "cor", {1, 2, 3}, "none.tga"),
+                  modelFile({materialChunk("Stone", {10, 20, 30}, "a.bmp"), materialChunk("D\xE9" "cor", {1, 2, 3}),
                              meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)),
                                                  faceList(cubeFaces(), {faceGroup("Stone", {0})})}),
                              meshObject("Fan", {vertexList(fan), faceList({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}},
                                                                           {faceGroup("missing", {0})})})}));
-    Outcome run = inspect({"data/scene.3ds", "--light", "10", "0", "0"});
+    Outcome run = inspect(scratch, {"data/scene.3ds", "--light", "10", "0", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     JsonValue json;
@@ -74,10 +70,9 @@ TEST_F(InspectModelTest, ReportsMaterialsObjectsEdgesAndTheLight)
     EXPECT_EQ(stone["color"][2].integer(), 30);
     EXPECT_EQ(stone["textureFile"].string, "a.bmp");
     EXPECT_EQ(stone["texturePath"].string, "data/a.bmp");
-    EXPECT_TRUE(stone["textureFound"].boolean);
     // Names come out as UTF-8 of the program's code page.
     EXPECT_EQ(json["materials"][1]["name"].string, "D\xC3\xA9" "cor");
-    EXPECT_FALSE(json["materials"][1]["textureFound"].boolean);
+    EXPECT_FALSE(json["materials"][1].has("texturePath"));
 
     ASSERT_EQ(json["objects"].size(), 2u);
     const JsonValue& cube = json["objects"][0];
@@ -106,6 +101,9 @@ TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageAndStatusOne)
     std::string good = modelFile({meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})})});
     scratch.write("cut.3ds", good.substr(0, good.size() - 4));
     scratch.write("other.3ds", "MZ not a model");
+    // A sound model whose texture cannot be read: the scene would give up.
+    scratch.write("models/textured.3ds", modelFile({materialChunk("Skin", {}, "skin.bmp"), materialChunk("Ok", {}, "ok.bmp")}));
+    scratch.write("models/ok.bmp", redBmp());
     struct Case {
         std::string file;
         std::string message;
@@ -114,15 +112,14 @@ TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageAndStatusOne)
         {"cut.3ds", "Error: The file is damaged: cut.3ds!\n"},
         {"other.3ds", "Error: Unable to load PRIMARY chuck from file: other.3ds!\n"},
         {"absent.3ds", "Error: Unable to find the file: absent.3ds!\n"},
+        {"models/textured.3ds", "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: models/skin.bmp\n"},
     };
     for (const Case& c : cases) {
-        Outcome run = inspect({c.file});
+        Outcome run = inspect(scratch, {c.file});
         EXPECT_EQ(run.status, 1) << c.file;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(inspect({}).status, 2);
-    EXPECT_EQ(inspect({"cut.3ds", "--light", "1", "x", "2"}).status, 2);
+    EXPECT_EQ(inspect(scratch, {}).status, 2);
+    EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "x", "2"}).status, 2);
 }
-
-}  // namespace

@@ -51,6 +51,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
 
     child = fork();
     if (child == 0) {
+        // A group of its own, so that whatever it forks (message boxes) ends with it.
+        setpgid(0, 0);
         if (chdir(workingDirectory.c_str()) != 0)
             _exit(126);
         int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -74,10 +76,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
 
 ChildProcess::~ChildProcess()
 {
-    if (child > 0 && !ended) {
-        kill(child, SIGKILL);
-        int raw = 0;
-        waitpid(child, &raw, 0);
+    if (child > 0) {
+        kill(-child, SIGKILL);
+        if (!ended) {
+            int raw = 0;
+            waitpid(child, &raw, 0);
+        }
     }
     std::remove(outFile.c_str());
     std::remove(errFile.c_str());
@@ -126,9 +130,9 @@ bool ChildProcess::waitForErrorOutput(const std::string& text, double seconds)
 void ChildProcess::terminate()
 {
     if (running()) {
-        kill(child, SIGTERM);
+        kill(-child, SIGTERM);
         if (!waitForExit(5.0)) {
-            kill(child, SIGKILL);
+            kill(-child, SIGKILL);
             waitForExit(5.0);
         }
     }

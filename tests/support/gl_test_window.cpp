@@ -15,6 +15,19 @@ LResult testWindowProc(WindowHandle window, std::uint32_t message, WParam wParam
 
 }  // namespace
 
+PixelFormatRequest programPixelFormat()
+{
+    PixelFormatRequest request;
+    request.size = PIXEL_FORMAT_RECORD_SIZE;
+    request.version = 1;
+    request.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.pixelType = PFD_TYPE_RGBA;
+    request.colorBits = 32;
+    request.depthBits = 24;
+    request.stencilBits = 8;
+    return request;
+}
+
 GlTestWindow::GlTestWindow(int width, int height) : sdl(std::make_unique<SdlPlatform>()), w(width), h(height)
 {
     previous = setPlatform(sdl.get());
@@ -33,14 +46,7 @@ GlTestWindow::GlTestWindow(int width, int height) : sdl(std::make_unique<SdlPlat
         reason = "no window";
         return;
     }
-    PixelFormatRequest request;
-    request.size = PIXEL_FORMAT_RECORD_SIZE;
-    request.version = 1;
-    request.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    request.pixelType = PFD_TYPE_RGBA;
-    request.colorBits = 32;
-    request.depthBits = 24;
-    request.stencilBits = 8;
+    const PixelFormatRequest request = programPixelFormat();
     dc = sdl->getDC(window);
     int format = dc ? sdl->choosePixelFormat(dc, request) : 0;
     if (!format || !sdl->setPixelFormat(dc, format, request)) {

@@ -13,6 +13,9 @@
 
 class SdlPlatform;
 
+// The pixel format the program asks for: double buffer, 24-bit depth, 8-bit stencil.
+PixelFormatRequest programPixelFormat();
+
 class GlTestWindow {
 public:
     explicit GlTestWindow(int width = 64, int height = 64);

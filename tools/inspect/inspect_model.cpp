@@ -3,25 +3,26 @@
 // other readers.
 //
 // The model is built as the scene builds a shadow caster (reading, shadow
-// faces, neighbours, normals), without a rendering context: textures are not
-// loaded, but each material's texture path is resolved as the program
-// resolves it and reported with whether a file is there. The reader's
-// messages, which the program shows in message boxes, are caught here: a
-// warning goes to the error stream, and a file the reader rejects ends the
-// command with its message and status 1.
-#include "tools/inspect/inspect_model.h"
-
+// faces, neighbours, normals), without a rendering context: each material's
+// texture is looked for where the program looks for it and decoded by the
+// reader the program would pick, but not uploaded. The messages that the
+// program shows in message boxes go to the error stream as "caption: text";
+// a file the program would reject (the reader's refusals, a texture that
+// cannot be read) ends the command with them and status 1, and no JSON.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "image/image_readers.h"
+#include "image/texture.h"
 #include "mesh/material_textures.h"
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "shell/scene_failed.h"
+#include "tools/inspect/subcommands.h"
 
 namespace {
 
@@ -129,12 +130,14 @@ bool parseFloat(const char* text, float& value)
 
 }  // namespace
 
-int inspectModel(int argc, char** argv, std::FILE* out, std::FILE* err)
+int inspectModel(int argc, char** argv)
 {
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
     const char* path = nullptr;
     bool haveLight = false;
     Vector3 light;
-    for (int i = 0; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--light") == 0 && i + 3 < argc && parseFloat(argv[i + 1], light.x) &&
             parseFloat(argv[i + 2], light.y) && parseFloat(argv[i + 3], light.z)) {
             haveLight = true;
@@ -157,8 +160,26 @@ int inspectModel(int argc, char** argv, std::FILE* out, std::FILE* err)
     MeshModel model(path, 2, true, false);
     setPlatform(previous);
 
+    // The textures, in material order, as the model's last step loads them;
+    // each one that cannot be read shows the texture loader's message.
+    if (!sceneFailed) {
+        for (const MeshMaterial& m : model.materials) {
+            if (m.textureFile[0] == '\0')
+                continue;
+            std::string file = texturePath(path, m.textureFile);
+            ImageReader reader = imageReaderFor(file.c_str());
+            ImageData image = reader ? reader(file.c_str()) : ImageData();
+            if (!image.pixels) {
+                catcher.boxes.push_back({file, TEXTURE_NOT_FOUND_CAPTION});
+                sceneFailed = true;
+            }
+            delete[] image.pixels;
+        }
+    }
+
     for (const CaughtBox& box : catcher.boxes)
-        std::fprintf(err, "%s: %s\n", box.caption.c_str(), utf8FromWindows1250(box.text.c_str()).c_str());
+        std::fprintf(err, "%s: %s\n", utf8FromWindows1250(box.caption.c_str()).c_str(),
+                     utf8FromWindows1250(box.text.c_str()).c_str());
     if (sceneFailed)
         return 1;
 
@@ -171,13 +192,8 @@ int inspectModel(int argc, char** argv, std::FILE* out, std::FILE* err)
     for (std::size_t i = 0; i < model.materials.size(); ++i) {
         const MeshMaterial& m = model.materials[i];
         std::string file;
-        if (m.textureFile[0] != '\0') {
-            std::string resolved = texturePath(path, m.textureFile);
-            std::FILE* probe = std::fopen(resolved.c_str(), "rb");
-            if (probe)
-                std::fclose(probe);
-            file = ", \"texturePath\": " + quoted(resolved.c_str()) + ", \"textureFound\": " + (probe ? "true" : "false");
-        }
+        if (m.textureFile[0] != '\0')
+            file = ", \"texturePath\": " + quoted(texturePath(path, m.textureFile).c_str());
         std::fprintf(out, "%s\n    {\"name\": %s, \"color\": [%d, %d, %d], \"textureFile\": %s%s}", i ? "," : "",
                      quoted(m.name).c_str(), m.color[0], m.color[1], m.color[2], quoted(m.textureFile).c_str(),
                      file.c_str());

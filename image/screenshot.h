@@ -1,0 +1,11 @@
+// Screenshots: a rectangle of the frame being drawn, saved as a 24-bit BMP
+// file under the first free name of screen000.bmp to screen998.bmp in the
+// working directory (screen998.bmp is overwritten when all exist).
+#pragma once
+
+#include <cstdint>
+
+// Reads the rectangle (window pixels, origin at the bottom left) from the
+// current read buffer and writes the file. Reports nothing; any failure
+// (memory, a file that cannot be created) ends the call quietly.
+void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "image/image_readers.h"
+#include "tests/image/image_files.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+// Writes a JPEG whose top half is `top` and bottom half `bottom` (one sample
+// per component), at the best quality.
+void writeJpeg(const char* name, int width, int height, int components, const std::vector<int>& top,
+               const std::vector<int>& bottom)
+{
+    std::FILE* file = std::fopen(name, "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct compressor;
+    jpeg_error_mgr errors;
+    compressor.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&compressor);
+    jpeg_stdio_dest(&compressor, file);
+    compressor.image_width = static_cast<JDIMENSION>(width);
+    compressor.image_height = static_cast<JDIMENSION>(height);
+    compressor.input_components = components;
+    compressor.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&compressor);
+    jpeg_set_quality(&compressor, 100, TRUE);
+    jpeg_start_compress(&compressor, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
+    while (compressor.next_scanline < compressor.image_height) {
+        const std::vector<int>& colour = compressor.next_scanline < JDIMENSION(height / 2) ? top : bottom;
+        for (int j = 0; j < width; ++j)
+            for (int k = 0; k < components; ++k)
+                row[static_cast<std::size_t>(j * components + k)] = static_cast<JSAMPLE>(colour[k]);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&compressor, rows, 1);
+    }
+    jpeg_finish_compress(&compressor);
+    jpeg_destroy_compress(&compressor);
+    std::fclose(file);
+}
+
+void expectNear(const ImageData& image, int x, int y, const std::vector<int>& colour, const char* what)
+{
+    const std::uint8_t* p =
+        image.pixels + (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * image.channels;
+    for (std::size_t k = 0; k < colour.size(); ++k)
+        EXPECT_NEAR(p[k], colour[k], 3) << what << ", pixel " << x << "," << y << " sample " << k;
+}
+
+}  // namespace
+
+TEST(JpegReader, ColourComesBackRedFirstWithThePicturesBottomRowFirst)
+{
+    ScratchDirectory dir;
+    writeJpeg("c.jpg", 16, 16, 3, {255, 0, 0}, {0, 0, 255});
+    OwnedImage image(readJpeg("c.jpg"));
+    ASSERT_NE(image->pixels, nullptr);
+    EXPECT_EQ(image->channels, 3);
+    EXPECT_EQ(image->width, 16);
+    EXPECT_EQ(image->height, 16);
+    EXPECT_EQ(image->bgr, 0);
+    expectNear(image.image, 3, 0, {0, 0, 255}, "first row in memory: the picture's bottom, blue");
+    expectNear(image.image, 3, 15, {255, 0, 0}, "last row in memory: the picture's top, red");
+}
+
+TEST(JpegReader, GreyscaleHasOneChannel)
+{
+    ScratchDirectory dir;
+    writeJpeg("g.jpeg", 8, 16, 1, {255}, {0});
+    OwnedImage image(readJpeg("g.jpeg"));
+    ASSERT_NE(image->pixels, nullptr);
+    EXPECT_EQ(image->channels, 1);
+    expectNear(image.image, 0, 0, {0}, "bottom");
+    expectNear(image.image, 7, 15, {255}, "top");
+}
+
+TEST(JpegReader, AMissingFileGivesNoPixelsAndTheProcessGoesOn)
+{
+    ScratchDirectory dir;
+    OwnedImage image(readJpeg("missing.jpg"));
+    EXPECT_EQ(image->pixels, nullptr);
+}
+
+TEST(JpegReader, AnImageAboveTheSizeLimitGivesNoPixelsAndTheProcessGoesOn)
+{
+    // The frame header of a small file says 65000 x 65000: 12 GB of
+    // samples, refused before any row is decoded.
+    ScratchDirectory dir;
+    writeJpeg("huge.jpg", 16, 16, 3, {1, 2, 3}, {4, 5, 6});
+    std::string bytes = dir.read("huge.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
+    dir.write("huge.jpg", bytes);
+    OwnedImage image(readJpeg("huge.jpg"));
+    EXPECT_EQ(image->pixels, nullptr);
+}
+
+TEST(JpegReaderDeathTest, ABitmapNamedJpgEndsTheProcessWithTheLibrarysMessage)
+{
+    ScratchDirectory dir;
+    BmpShape shape;
+    shape.rows = std::string(4, '\0');
+    dir.write("texture.jpg", bmpFile(shape));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(readJpeg("texture.jpg"), ::testing::ExitedWithCode(1),
+                "Not a JPEG file: starts with 0x42 0x4d\n");
+}
+
+TEST(FlipVertical, ReversesTheRowsAndLeavesOneRowAlone)
+{
+    ImageData three;
+    three.width = 2;
+    three.height = 3;
+    three.channels = 1;
+    three.pixels = new std::uint8_t[6]{1, 2, 3, 4, 5, 6};
+    flipVertical(three);
+    OwnedImage flipped(three);
+    EXPECT_EQ(pixelBytes(three), "\x05\x06\x03\x04\x01\x02");
+
+    ImageData one;
+    one.width = 3;
+    one.height = 1;
+    one.channels = 3;
+    one.pixels = new std::uint8_t[9]{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    flipVertical(one);
+    OwnedImage kept(one);
+    EXPECT_EQ(pixelBytes(one), "\x01\x02\x03\x04\x05\x06\x07\x08\x09");
+
+    ImageData none;
+    flipVertical(none);
+    EXPECT_EQ(none.pixels, nullptr);
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include "platform/messages.h"
+#include "platform/virtual_keys.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+class MainLoopTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        directory = std::make_unique<ScratchDirectory>();
+    }
+
+    void settingsFile(const std::string& text) { directory->write("data/init.txt", text); }
+
+    void press(std::uint8_t key) { platform.messages.push_back(Message{nullptr, WM_KEYDOWN, key, 0}); }
+    void send(std::uint32_t message, WParam wParam = 0) { platform.messages.push_back(Message{nullptr, message, wParam, 0}); }
+
+    int run() { return WinMain(&instanceToken, nullptr, nullptr, 0); }
+
+    // The calls from the n-th "frame" on (n from 1).
+    std::vector<std::string> callsAfterFrame(int n) const
+    {
+        int seen = 0;
+        for (std::size_t i = 0; i < platform.calls.size(); ++i) {
+            if (platform.calls[i] == "frame" && ++seen == n)
+                return {platform.calls.begin() + static_cast<std::ptrdiff_t>(i), platform.calls.end()};
+        }
+        return {};
+    }
+
+    std::unique_ptr<ScratchDirectory> directory;
+    int instanceToken = 0;
+};
+
+}  // namespace
+
+TEST_F(MainLoopTest, EscEndsAfterTheFrameWhichIsNotPresented)
+{
+    settingsFile("fullscreen=n\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 3)
+            press(VK_ESCAPE);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(fakeScene.frames, 3);
+    EXPECT_EQ(platform.swaps, 2);
+    const std::vector<std::string> end = {"frame", "~scene", "releaseContext", "deleteContext",
+                                          "releaseDC", "destroyWindow", "unregisterClass"};
+    EXPECT_EQ(callsAfterFrame(3), end);
+    EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(MainLoopTest, EveryWaitingMessageIsHandledBeforeAFrame)
+{
+    settingsFile("fullscreen=n\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1) {
+            press('W');
+            press('A');
+            send(WM_CLOSE);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(fakeScene.frames, 0) << "the quit came before the queue ran dry again";
+    EXPECT_EQ(KeyState['W'], 1);
+    EXPECT_EQ(KeyState['A'], 1);
+    EXPECT_EQ(fakeScene.destroyed, 1);
+}
+
+TEST_F(MainLoopTest, AMinimisedWindowSwapsButDrawsNoFrames)
+{
+    settingsFile("fullscreen=n\n");
+    int framesWhileMinimised = -1;
+    platform.whenIdle = [&](int idle) {
+        if (idle == 2)
+            send(WM_ACTIVATE, makeWParam(WA_INACTIVE, 1));
+        if (idle == 6) {
+            framesWhileMinimised = fakeScene.frames;
+            send(WM_ACTIVATE, makeWParam(WA_ACTIVE, 0));
+        }
+        if (idle == 8)
+            press(VK_ESCAPE);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    // Idle 1 draws; idles 3, 4 and 5 find the window minimised; 7 and 8 draw again.
+    EXPECT_EQ(framesWhileMinimised, 1);
+    EXPECT_EQ(fakeScene.frames, 3);
+    EXPECT_EQ(platform.swaps, 5);
+}
+
+TEST_F(MainLoopTest, F1RebuildsInTheOtherModeAndKeepsTheKeys)
+{
+    settingsFile("fullscreen=n\nwidth=1024\nheight=768\ncolorbit=32\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1) {
+            press('W');
+            press(VK_F1);
+        }
+        if (idle == 3)
+            press(VK_ESCAPE);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(fakeScene.constructed, 2);
+    EXPECT_EQ(fakeScene.destroyed, 2);
+    EXPECT_EQ(platform.countCalls("createWindow"), 2);
+    ASSERT_EQ(platform.displayModes.size(), 1u) << "the rebuild went fullscreen";
+    EXPECT_EQ(platform.displayModes[0].width, 1024u);
+    EXPECT_EQ(platform.createdWindows[1].style, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    EXPECT_EQ(KeyState['W'], 1) << "a held key survives the rebuild";
+    EXPECT_EQ(KeyState[VK_F1], 0);
+    EXPECT_EQ(platform.countCalls("restoreDisplayMode"), 1) << "leaving fullscreen at the end";
+}
+
+TEST_F(MainLoopTest, AFailingRebuildEndsTheProgramAtOnce)
+{
+    settingsFile("fullscreen=n\n");
+    fakeScene.failingConstructions = {2};
+    int lastIdle = 0;
+    platform.whenIdle = [&](int idle) {
+        lastIdle = idle;
+        if (idle == 1)
+            press(VK_F1);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(lastIdle, 2) << "no iteration after the failed rebuild";
+    EXPECT_EQ(fakeScene.frames, 1);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR|Chyba pri vytvarani sceny."});
+    EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(MainLoopTest, AFailedStartEndsWithCodeZero)
+{
+    settingsFile("fullscreen=n\n");
+    platform.failing.insert("createContext");
+    bool looped = false;
+    platform.whenIdle = [&](int) { looped = true; };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(looped);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR|Nejde vytvorit GL Rendering Context."});
+}
+
+struct StartCase {
+    const char* name;
+    const char* file;          // null: no settings file
+    int answer;                // answer to the question, if asked
+    const char* question;      // "caption|text" of the question, or null when none is asked
+    bool fullscreen;           // the mode the window is made in
+
+    friend void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StartQuestionTest : public MainLoopTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartQuestionTest, AsksWhenTheSettingsSaySoAndTheAnswerDecides)
+{
+    const StartCase& c = GetParam();
+    if (c.file)
+        settingsFile(c.file);
+    platform.boxAnswers = {c.answer};
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1)
+            press(VK_ESCAPE);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    if (c.question) {
+        ASSERT_FALSE(platform.boxes.empty());
+        EXPECT_EQ(platform.boxes[0].caption + "|" + platform.boxes[0].text, c.question);
+        EXPECT_EQ(platform.boxes[0].type, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_EQ(platform.boxes[0].owner, nullptr);
+    } else {
+        EXPECT_TRUE(platform.boxes.empty());
+    }
+    EXPECT_EQ(platform.displayModes.size(), c.fullscreen ? 1u : 0u);
+    ASSERT_EQ(platform.createdWindows.size(), 1u);
+    EXPECT_EQ(platform.createdWindows[0].width, 800);
+    EXPECT_EQ(platform.createdWindows[0].height, 600);
+}
+
+constexpr const char* ENGLISH_QUESTION = "Start FullScreen?|Would You Like To Run In Fullscreen Mode?";
+constexpr const char* SLOVAK_QUESTION = "Nastavenie obrazovky (pocas behu pomocou F1)|Cela obrazovka?";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StartQuestionTest,
+    ::testing::Values(StartCase{"NoFileYes", nullptr, IDYES, ENGLISH_QUESTION, true},
+                      StartCase{"NoFileNo", nullptr, IDNO, ENGLISH_QUESTION, false},
+                      StartCase{"AskSlovak", "language=1\nfullscreen=M\n", IDNO, SLOVAK_QUESTION, false},
+                      StartCase{"AskEnglish", "fullscreen=m\n", IDYES, ENGLISH_QUESTION, true},
+                      StartCase{"Fullscreen", "fullscreen=Ano\n", IDNO, nullptr, true},
+                      StartCase{"Window", "fullscreen=no\n", IDYES, nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,88 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/extensions.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/scripted_platform.h"
+
+namespace {
+
+const char* const ENTRY_POINTS[] = {
+    "glActiveTextureARB",   "glClientActiveTextureARB", "glMultiTexCoord1fARB", "glMultiTexCoord1fvARB",
+    "glMultiTexCoord2fARB", "glMultiTexCoord2fvARB",    "glMultiTexCoord3fARB", "glMultiTexCoord3fvARB"};
+
+bool listed(const char* name)
+{
+    std::string list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return (" " + list + " ").find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(QueryExtensions, ReadsTheDriversListAndLimits)
+{
+    GlTestWindow gl;
+    ASSERT_GL_READY(gl);
+    glExtensions = GlExtensions{};
+    ASSERT_TRUE(queryExtensions());
+
+    EXPECT_EQ(glExtensions.multitexture != 0, listed("GL_ARB_multitexture"));
+    EXPECT_EQ(glExtensions.bgra != 0, listed("GL_EXT_bgra"));
+    EXPECT_EQ(glExtensions.textureCompression != 0, listed("GL_ARB_texture_compression"));
+    EXPECT_EQ(glExtensions.separateSpecular != 0, listed("GL_EXT_separate_specular_color"));
+    EXPECT_EQ(glExtensions.edgeClamp != 0,
+              listed("GL_EXT_texture_edge_clamp") || listed("GL_SGIS_texture_edge_clamp"));
+    EXPECT_EQ(glExtensions.generateMipmap != 0, listed("GL_SGIS_generate_mipmap"));
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    EXPECT_EQ(glExtensions.maxTextureSize, maxSize);
+    ASSERT_TRUE(glExtensions.multitexture) << "Mesa lists GL_ARB_multitexture";
+    EXPECT_NE(glExtensions.glActiveTextureARB, nullptr);
+    EXPECT_NE(glExtensions.glMultiTexCoord3fvARB, nullptr);
+
+    // A second query (after an F1 rebuild) gives the same record.
+    GlExtensions first = glExtensions;
+    ASSERT_TRUE(queryExtensions());
+    EXPECT_EQ(glExtensions.bgra, first.bgra);
+    EXPECT_EQ(glExtensions.maxTextureSize, first.maxTextureSize);
+}
+
+TEST(QueryExtensions, OneMissingEntryPointFailsAfterTryingAllEight)
+{
+    GlTestWindow gl;
+    ASSERT_GL_READY(gl);
+    glExtensions = GlExtensions{};
+    ScriptedPlatform scripted;
+    scripted.missingEntryPoints = {"glMultiTexCoord1fvARB"};
+    scripted.install();
+
+    EXPECT_FALSE(queryExtensions());
+
+    std::vector<std::string> expected;
+    for (const char* name : ENTRY_POINTS)
+        expected.push_back(std::string("getProcAddress:") + name);
+    EXPECT_EQ(scripted.calls, expected);
+    EXPECT_TRUE(glExtensions.entryPointMissing);
+    EXPECT_EQ(glExtensions.glMultiTexCoord1fvARB, nullptr);
+    EXPECT_NE(glExtensions.glMultiTexCoord3fvARB, nullptr);
+}
+
+TEST(QueryExtensions, ADriverWithoutMultitextureFetchesNoEntryPoint)
+{
+    // Mesa reads this when it makes its first context in the process.
+    setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_multitexture -GL_EXT_bgra", 1);
+    GlTestWindow gl;
+    ASSERT_GL_READY(gl);
+    ASSERT_FALSE(listed("GL_ARB_multitexture"));
+    glExtensions = GlExtensions{};
+    ScriptedPlatform scripted;
+    scripted.install();
+
+    EXPECT_TRUE(queryExtensions());
+    EXPECT_TRUE(scripted.calls.empty());
+    EXPECT_FALSE(glExtensions.multitexture);
+    EXPECT_FALSE(glExtensions.bgra);
+    EXPECT_EQ(glExtensions.glActiveTextureARB, nullptr);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "scene/scene.h"
+#include "shell/gl_window.h"
+#include "shell/scene_failed.h"
+#include "shell/settings.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+struct Expected {
+    int width = 800;
+    int height = 600;
+    int colorBits = 16;
+    bool fullscreen = true;
+    bool english = true;
+    bool ask = false;
+    int textureFilter = 2;
+};
+
+struct SettingsCase {
+    const char* name;
+    std::string file;
+    Expected expected;
+
+    friend void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+};
+
+Expected with(void (*change)(Expected&))
+{
+    Expected e;
+    change(e);
+    return e;
+}
+
+std::string longLineWithWidthInItsSecondPiece()
+{
+    // 99 characters of a key that means nothing, then "width=1024" and blanks up to 150 characters.
+    std::string line(99, 'x');
+    line += "width=1024";
+    line += std::string(150 - line.size(), ' ');
+    return line + "\n";
+}
+
+const SettingsCase CASES[] = {
+    {"blanks", "width = 1024\n", with([](Expected& e) { e.width = 1024; })},
+    {"capitals", "WIDTH=1024\n", with([](Expected& e) { e.width = 1024; })},
+    {"zero", "width=0\n", {}},
+    {"not a number", "width=abc\n", {}},
+    {"negative", "height=-5\n", with([](Expected& e) { e.height = -5; })},
+    {"comment", "colorbit=32 // true colour\n", with([](Expected& e) { e.colorBits = 32; })},
+    {"no", "fullscreen=no\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"ano", "fullscreen=n\nfullscreen=Ano\n", {}},
+    {"ask", "fullscreen=M\n", with([](Expected& e) { e.ask = true; })},
+    {"empty value", "fullscreen=n\nfullscreen=\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"slovak", "language=1\n", with([](Expected& e) { e.english = false; })},
+    {"other language", "language=2\n", {}},
+    {"filter", "filterForTexture=3\n", with([](Expected& e) { e.textureFilter = 3; })},
+    {"filter out of range", "filterForTexture=7\n", {}},
+    {"filter key in lower case", "filterfortexture=0\n", {}},
+    {"last value wins", "width=640\nwidth=1280\n", with([](Expected& e) { e.width = 1280; })},
+    {"later equals signs dropped", "width=1=2\n", with([](Expected& e) { e.width = 12; })},
+    {"CR LF", "WIDTH=1024\r\nfullscreen=no\r\nlanguage=1\r\nfilterForTexture=1\r\n",
+     with([](Expected& e) { e.width = 1024; e.fullscreen = false; e.english = false; e.textureFilter = 1; })},
+    {"no final line feed", "height=480\nwidth=640", with([](Expected& e) { e.width = 640; e.height = 480; })},
+    {"150-character line", longLineWithWidthInItsSecondPiece(), with([](Expected& e) { e.width = 1024; })},
+};
+
+class SettingsFileTest : public ::testing::TestWithParam<SettingsCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        directory = new ScratchDirectory;
+        gl = new GlTestWindow(32, 32);
+        window = gl->handle();
+        settings.fullscreen = false;
+        scene = new Scene;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete scene;
+        delete gl;
+        delete directory;
+        window = nullptr;
+    }
+
+    static ScratchDirectory* directory;
+    static GlTestWindow* gl;
+    static Scene* scene;
+};
+
+ScratchDirectory* SettingsFileTest::directory = nullptr;
+GlTestWindow* SettingsFileTest::gl = nullptr;
+Scene* SettingsFileTest::scene = nullptr;
+
+}  // namespace
+
+TEST_P(SettingsFileTest, Line)
+{
+    ASSERT_TRUE(gl->ready()) << gl->failure();
+    ASSERT_FALSE(sceneFailed);
+    const SettingsCase& c = GetParam();
+    directory->write("data/init.txt", c.file);
+    settings = Settings{};
+
+    bool ask = readSettings();
+    bool opened = scene->readSceneSettings("data/init.txt");
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(settings.width, c.expected.width);
+    EXPECT_EQ(settings.height, c.expected.height);
+    EXPECT_EQ(settings.colorBits, c.expected.colorBits);
+    EXPECT_EQ(settings.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(settings.english, c.expected.english);
+    EXPECT_EQ(ask, c.expected.ask);
+    EXPECT_EQ(scene->textureFilter, c.expected.textureFilter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsFileTest, ::testing::ValuesIn(CASES), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    }
+    return name;
+});
+
+TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndTheQuestion)
+{
+    ASSERT_TRUE(gl->ready()) << gl->failure();
+    std::remove("data/init.txt");
+    settings = Settings{};
+    EXPECT_TRUE(readSettings());
+    EXPECT_EQ(settings.width, 800);
+    EXPECT_EQ(settings.height, 600);
+    EXPECT_EQ(settings.colorBits, 16);
+    EXPECT_TRUE(settings.english);
+    scene->textureFilter = 0;
+    EXPECT_FALSE(scene->readSceneSettings("data/init.txt"));
+    EXPECT_EQ(scene->textureFilter, 2);
+}
+
+TEST(SettingsLine, ALongLineIsReadInPiecesOf99)
+{
+    std::string text(150, 'k');
+    text += "\n";
+    std::FILE* file = fmemopen(text.data(), text.size(), "rb");
+    ASSERT_NE(file, nullptr);
+    char line[100], key[100], value[100];
+    ASSERT_TRUE(readSettingsLine(line, file, key, value, 100));
+    EXPECT_EQ(std::string(key), std::string(99, 'k'));
+    ASSERT_TRUE(readSettingsLine(line, file, key, value, 100));
+    EXPECT_EQ(std::string(key), std::string(51, 'k'));
+    EXPECT_FALSE(readSettingsLine(line, file, key, value, 100));
+    std::fclose(file);
+}
+
+TEST(SettingsLine, SplitsKeyAndValue)
+{
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"\t wid th =\t10 24 \n", "width", "1024"},
+        {"a=b=c\n", "a", "bc"},
+        {"no equals sign\n", "noequalssign", ""},
+        {"// comment=1\n", "", ""},
+        {"key=value/comment\n", "key", "value"},
+        {"cr=1\r\n", "cr", "1\r"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.line;
+        std::FILE* file = fmemopen(text.data(), text.size(), "rb");
+        char line[100], key[100], value[100];
+        ASSERT_TRUE(readSettingsLine(line, file, key, value, 100)) << c.line;
+        EXPECT_STREQ(key, c.key) << c.line;
+        EXPECT_STREQ(value, c.value) << c.line;
+        std::fclose(file);
+    }
+}
+
+TEST(SettingsFile, AnyBytesAreReadSafely)
+{
+    ScratchDirectory directory;
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919) & 0xFF);
+    const std::string files[] = {
+        garbage,
+        std::string("width=\0" "640\nheight=480\0\0\0\n", 22),
+        std::string(1 << 20, 'w') + "=1",
+        "width=99999999999999999999999\nheight=-99999999999999999999\ncolorbit=",
+    };
+    for (const std::string& file : files) {
+        directory.write("data/init.txt", file);
+        settings = Settings{};
+        readSettings();
+    }
+    EXPECT_EQ(settings.width, 2147483647) << "an absurd number saturates";
+    EXPECT_EQ(settings.height, -2147483647 - 1);
+    EXPECT_EQ(settings.colorBits, 16);
+}
