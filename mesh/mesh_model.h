@@ -41,7 +41,7 @@ struct TexCoord {
 struct ShadowFace {
     std::int32_t neighbor[3];  // face across the edge from corner k to corner (k + 1) % 3; -1: none
     float plane[4];            // unit normal a, b, c and d = -(normal . corner 0); all 0 when degenerate
-    bool facesLight;           // plane(light) > 0 for the light of the last updateLightFacing
+    bool facesLight;           // plane(light) > 0 for the last updateLightFacing, which alone writes it
 };
 
 // An edge of a lit face, in that face's winding.
