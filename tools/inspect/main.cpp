@@ -15,6 +15,7 @@ struct Subcommand {
 
 const Subcommand subcommands[] = {
     {"image", inspectImage, "image FILE [--fit MAX]   the decoded image as a PAM file on standard output"},
+    {"model", inspectModel, "model FILE.3ds [--light X Y Z]   the model as the program reads it, as JSON"},
 };
 
 int usage()

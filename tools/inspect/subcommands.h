@@ -4,3 +4,5 @@
 
 // penumbrix-inspect image FILE [--fit MAX]
 int inspectImage(int argc, char** argv);
+// penumbrix-inspect model FILE.3ds [--light X Y Z]
+int inspectModel(int argc, char** argv);

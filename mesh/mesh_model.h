@@ -1,0 +1,118 @@
+// A model read from one 3DS file: its materials with one texture each, and
+// its mesh objects (triangles with per-vertex positions, normals and texture
+// coordinates). A shadow-casting model also carries, per face, the neighbour
+// across each edge, the face's plane and whether it faces the light, and per
+// object the current silhouette edges.
+//
+// Records are plain and copied by value. A copy of a MeshObject shares its
+// arrays (they are released once, by the model's teardown) and duplicates its
+// silhouette list. Construction never fails loudly: a failure shows a message
+// box, sets sceneFailed and leaves a well-formed model whose counts describe
+// what was read and whose missing arrays are null.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "camera/vector3.h"
+
+class Texture;
+
+constexpr int MESH_NAME_SIZE = 255;  // name fields hold 254 characters and the NUL
+
+struct MeshMaterial {
+    char name[MESH_NAME_SIZE];
+    char textureFile[MESH_NAME_SIZE];  // relative to the model file's folder; empty: no texture
+    std::uint8_t color[3];             // diffuse red, green, blue
+};
+
+// Corners 0, 1 and 2 in the file's winding.
+struct MeshFace {
+    std::uint16_t index[3];
+};
+
+struct TexCoord {
+    float u;
+    float v;
+};
+
+struct ShadowFace {
+    std::int32_t neighbor[3];  // face across the edge from corner k to corner (k + 1) % 3; -1: none
+    float plane[4];            // unit normal a, b, c and d = -(normal . corner 0); all 0 when degenerate
+    bool facesLight;           // plane(light) > 0 for the last updateLightFacing, which alone writes it
+};
+
+// An edge of a lit face, in that face's winding.
+struct SilhouetteEdge {
+    std::uint16_t from;
+    std::uint16_t to;
+};
+
+struct MeshObject {
+    std::uint32_t vertexCount = 0;
+    std::uint32_t faceCount = 0;
+    std::uint32_t texCoordCount = 0;
+    std::int32_t materialIndex = 0;  // material of the last face group; -1: unknown name; 0: no group
+    bool textured = false;           // some group's material has a texture; never cleared
+    char name[MESH_NAME_SIZE] = {};
+    Vector3* vertices = nullptr;          // vertexCount positions, as stored in the file
+    Vector3* normals = nullptr;           // vertexCount unit normals or (0, 0, 0)
+    TexCoord* texCoords = nullptr;        // texCoordCount entries indexed by vertex, or null
+    MeshFace* faces = nullptr;            // faceCount triangles
+    ShadowFace* shadowFaces = nullptr;    // faceCount records in a shadow caster, else null
+    std::vector<SilhouetteEdge> silhouette;
+};
+
+class MeshModel {
+public:
+    // Reads the model at `path`, builds normals (and, for a shadow caster,
+    // planes and neighbours), then loads the material textures with
+    // `filterMode`. Tools without a rendering context pass loadTextures false:
+    // the objects are still marked textured, but no texture is made.
+    MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures = true);
+    virtual ~MeshModel();
+    MeshModel(const MeshModel&) = delete;
+    MeshModel& operator=(const MeshModel&) = delete;
+
+    // Every object's triangles with normals, in its material's colour or with
+    // its texture. Mode 1 is the only mode.
+    void draw(int mode);
+    // Every vertex normal as a yellow line of `length`; leaves texturing,
+    // lighting and the colour (white) as they were.
+    void drawNormals(float length);
+
+    void updateLightFacing(const Vector3& light);
+    void buildSilhouette();
+    // Sides from the silhouette lists extruded to infinity away from `light`,
+    // and with `drawCaps` the lit faces and the unlit faces at infinity.
+    void drawShadowVolume(const Vector3& light, bool drawCaps);
+    // The edges between lit and unlit (or missing) faces, as smooth lines.
+    void drawSilhouette();
+
+    void buildAdjacency();
+    void computeNormals();
+    void loadMaterialTextures();
+
+    Texture* textures = nullptr;  // one per material (array new), or null
+    std::vector<MeshMaterial> materials;
+    std::vector<MeshObject> objects;
+    bool castsShadow = false;
+    std::FILE* file = nullptr;  // open only while the constructor reads
+
+private:
+    void copyNeighbors();
+
+    std::string path;  // as the caller gave it; texture names resolve against its folder
+    int filterMode;
+    // Compact copies of the shadow faces' facesLight and neighbor entries,
+    // object after object, that buildSilhouette works from instead of the
+    // 32-byte records. Per object: faceCount + 1 flag bytes (written with the
+    // records by updateLightFacing; the last stays 0), and three 16-bit
+    // neighbours per face (written with the records by buildAdjacency), where
+    // a missing neighbour (-1) names that last, never lit, flag. Face counts
+    // are 16-bit in the file, so faceCount itself fits.
+    std::uint8_t* lightFacing = nullptr;
+    std::uint16_t* neighbors = nullptr;
+};

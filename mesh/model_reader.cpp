@@ -1,0 +1,494 @@
+// The 3DS reader: a walk over the chunk tree that knows a few identifiers and
+// skips every other chunk by its length.
+//
+// A model file is outside input, so every length is held against what the
+// enclosing chunk has left (the file itself is the outermost "chunk"), and
+// every count against the chunk that carries its data. Whatever does not fit
+// marks the file damaged: the walk unwinds without reading further, each
+// handler still hands over the record it was filling, and the caller gets a
+// model that is merely incomplete. The walk only ever moves forward, and no
+// string is stored past its 255-byte field.
+//
+// One quirk of the format is kept on purpose: the face list's handler reads
+// only its count and faces, so its sub-chunks (the material groups) are met by
+// the mesh chunk's loop as if they were its own. The lengths still add up, so
+// the mesh loop ends exactly at its chunk's end. A colour chunk with more than
+// one sub-chunk is read the same way: the later ones are skipped at material
+// level.
+#include "mesh/model_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "mesh/mesh_model.h"
+#include "platform/platform.h"
+#include "shell/scene_failed.h"
+
+static_assert(std::endian::native == std::endian::little, "the 3DS lists are read straight into memory");
+static_assert(sizeof(Vector3) == 12 && sizeof(TexCoord) == 8 && sizeof(MeshFace) == 6);
+
+namespace {
+
+enum : std::uint16_t {
+    PRIMARY = 0x4D4D,
+    VERSION = 0x0002,
+    EDITOR = 0x3D3D,
+    MATERIAL = 0xAFFF,
+    MATERIAL_NAME = 0xA000,
+    DIFFUSE_COLOR = 0xA020,
+    TEXTURE_MAP = 0xA200,
+    MAP_FILE_NAME = 0xA300,
+    NAMED_OBJECT = 0x4000,
+    TRIANGLE_MESH = 0x4100,
+    VERTEX_LIST = 0x4110,
+    FACE_LIST = 0x4120,
+    FACE_MATERIAL_GROUP = 0x4130,
+    TEXCOORD_LIST = 0x4140,
+};
+
+constexpr std::uint32_t HEADER_SIZE = 6;
+
+struct Chunk {
+    std::uint16_t id = 0;
+    std::uint32_t length = 0;     // from the header: header, data and sub-chunks
+    std::uint32_t bytesRead = 0;  // consumed so far; never above length
+};
+
+void showMessage(const std::string& text, const char* caption)
+{
+    platform().messageBox(nullptr, text.c_str(), caption, MB_OK);
+}
+
+class ModelReader {
+public:
+    ModelReader(MeshModel& model, const char* path) : model(model), path(path) {}
+
+    bool read();
+
+private:
+    std::uint32_t left(const Chunk& chunk) const { return chunk.length - chunk.bytesRead; }
+
+    void markDamaged();
+    bool readHeader(Chunk& parent, Chunk& chunk);
+    bool readBytes(Chunk& chunk, void* into, std::uint32_t count);
+    bool readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize);
+    void skipChunk(Chunk& chunk);
+    void readRest(Chunk& chunk, char* field);
+    std::uint32_t readString(Chunk& chunk, char* field);
+
+    template <typename Handle>
+    void walk(Chunk& parent, Handle handle);
+
+    void readVersion(Chunk& chunk);
+    void readMaterial(Chunk& chunk);
+    void readColor(Chunk& chunk, MeshMaterial& material);
+    void readObject(Chunk& chunk);
+    void readVertices(Chunk& chunk, MeshObject& object);
+    void readFaces(Chunk& chunk, MeshObject& object);
+    void readFaceGroup(Chunk& chunk, MeshObject& object);
+    void readTexCoords(Chunk& chunk, MeshObject& object);
+    void checkFaces(MeshObject& object);
+
+    MeshModel& model;
+    const char* path;
+    bool damaged = false;
+};
+
+void ModelReader::markDamaged()
+{
+    if (damaged)
+        return;
+    damaged = true;
+    sceneFailed = true;
+    showMessage(std::string("The file is damaged: ") + path + "!", "Error");
+}
+
+// The next chunk header inside `parent`; the new chunk must fit what the
+// parent has left.
+bool ModelReader::readHeader(Chunk& parent, Chunk& chunk)
+{
+    if (left(parent) < HEADER_SIZE) {
+        markDamaged();
+        return false;
+    }
+    std::uint8_t header[HEADER_SIZE];
+    std::size_t got = std::fread(header, 1, HEADER_SIZE, model.file);
+    chunk.id = static_cast<std::uint16_t>(header[0] | header[1] << 8);
+    chunk.length = static_cast<std::uint32_t>(header[2]) | static_cast<std::uint32_t>(header[3]) << 8 |
+                   static_cast<std::uint32_t>(header[4]) << 16 | static_cast<std::uint32_t>(header[5]) << 24;
+    chunk.bytesRead = static_cast<std::uint32_t>(got);
+    if (got != HEADER_SIZE || chunk.length < HEADER_SIZE || chunk.length > left(parent)) {
+        chunk.bytesRead = 0;
+        markDamaged();
+        return false;
+    }
+    return true;
+}
+
+bool ModelReader::readBytes(Chunk& chunk, void* into, std::uint32_t count)
+{
+    if (damaged)
+        return false;
+    if (count > left(chunk) || std::fread(into, 1, count, model.file) != count) {
+        markDamaged();
+        return false;
+    }
+    chunk.bytesRead += count;
+    return true;
+}
+
+// A 16-bit count whose `itemSize`-byte items must fit in the rest of the chunk.
+bool ModelReader::readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize)
+{
+    std::uint8_t bytes[2];
+    if (!readBytes(chunk, bytes, 2))
+        return false;
+    count = static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8);
+    if (count * itemSize > left(chunk)) {
+        markDamaged();
+        return false;
+    }
+    return true;
+}
+
+void ModelReader::skipChunk(Chunk& chunk)
+{
+    if (damaged)
+        return;
+    std::uint32_t rest = left(chunk);
+    if (rest != 0 && std::fseek(model.file, static_cast<long>(rest), SEEK_CUR) != 0) {
+        markDamaged();
+        return;
+    }
+    chunk.bytesRead = chunk.length;
+}
+
+// The rest of the chunk as a string; what does not fit the field is skipped.
+void ModelReader::readRest(Chunk& chunk, char* field)
+{
+    std::uint32_t count = std::min<std::uint32_t>(left(chunk), MESH_NAME_SIZE - 1);
+    if (!readBytes(chunk, field, count))
+        return;
+    field[count] = '\0';
+    skipChunk(chunk);
+}
+
+// A NUL-terminated string within the chunk; returns the bytes consumed. The
+// characters beyond the field's 254 are consumed but not stored. A string
+// that runs to the chunk's end without its NUL marks the file damaged.
+std::uint32_t ModelReader::readString(Chunk& chunk, char* field)
+{
+    std::uint32_t consumed = 0;
+    std::uint32_t stored = 0;
+    while (!damaged) {
+        if (left(chunk) == 0) {
+            markDamaged();
+            break;
+        }
+        int c = std::fgetc(model.file);
+        if (c == EOF) {
+            markDamaged();
+            break;
+        }
+        ++consumed;
+        ++chunk.bytesRead;
+        if (c == 0)
+            break;
+        if (stored < MESH_NAME_SIZE - 1)
+            field[stored++] = static_cast<char>(c);
+    }
+    field[stored] = '\0';
+    return consumed;
+}
+
+// The loop of every chunk with sub-chunks: `handle` reads the sub-chunks it
+// knows and returns false for the others, which are skipped by length.
+template <typename Handle>
+void ModelReader::walk(Chunk& parent, Handle handle)
+{
+    while (!damaged && parent.bytesRead < parent.length) {
+        Chunk child;
+        if (!readHeader(parent, child))
+            return;
+        if (!handle(child))
+            skipChunk(child);
+        parent.bytesRead += child.bytesRead;
+    }
+}
+
+void ModelReader::readVersion(Chunk& chunk)
+{
+    std::uint8_t bytes[4] = {};
+    std::uint32_t count = std::min<std::uint32_t>(left(chunk), 4);
+    if (!readBytes(chunk, bytes, count))
+        return;
+    skipChunk(chunk);
+    std::uint32_t version = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    if ((version & 0xFFFF) > 3)
+        showMessage("This 3DS file is over version 3 so it may load incorrectly", "Warning");
+}
+
+void ModelReader::readMaterial(Chunk& chunk)
+{
+    MeshMaterial material{};
+    walk(chunk, [&](Chunk& child) {
+        switch (child.id) {
+        case MATERIAL_NAME:
+            readRest(child, material.name);
+            return true;
+        case DIFFUSE_COLOR:
+            readColor(child, material);
+            return true;
+        case TEXTURE_MAP:
+            walk(child, [&](Chunk& map) {
+                if (map.id != MAP_FILE_NAME)
+                    return false;
+                readRest(map, material.textureFile);
+                return true;
+            });
+            return true;
+        case MAP_FILE_NAME:
+            readRest(child, material.textureFile);
+            return true;
+        default:
+            return false;
+        }
+    });
+    model.materials.push_back(material);
+}
+
+// The first sub-chunk of the colour, whatever its kind: its first three data
+// bytes are red, green and blue.
+void ModelReader::readColor(Chunk& chunk, MeshMaterial& material)
+{
+    Chunk value;
+    if (!readHeader(chunk, value))
+        return;
+    std::uint8_t rgb[3];
+    std::uint32_t count = std::min<std::uint32_t>(left(value), 3);
+    if (!readBytes(value, rgb, count))
+        return;
+    std::memcpy(material.color, rgb, count);
+    skipChunk(value);
+    if (!damaged)
+        chunk.bytesRead += value.length;
+}
+
+void ModelReader::readObject(Chunk& chunk)
+{
+    MeshObject object;
+    readString(chunk, object.name);
+    walk(chunk, [&](Chunk& child) {
+        if (child.id != TRIANGLE_MESH)
+            return false;
+        walk(child, [&](Chunk& list) {
+            switch (list.id) {
+            case VERTEX_LIST:
+                readVertices(list, object);
+                return true;
+            case FACE_LIST:
+                readFaces(list, object);
+                return true;
+            case FACE_MATERIAL_GROUP:
+                readFaceGroup(list, object);
+                return true;
+            case TEXCOORD_LIST:
+                readTexCoords(list, object);
+                return true;
+            default:
+                return false;
+            }
+        });
+        return true;
+    });
+    checkFaces(object);
+    model.objects.push_back(object);
+}
+
+// A later list of the same kind replaces the earlier one.
+void ModelReader::readVertices(Chunk& chunk, MeshObject& object)
+{
+    std::uint32_t count = 0;
+    if (!readCount(chunk, count, sizeof(Vector3)))
+        return;
+    delete[] object.vertices;
+    object.vertices = nullptr;
+    object.vertexCount = 0;
+    if (count == 0)
+        return;
+    Vector3* vertices = new (std::nothrow) Vector3[count];
+    if (!vertices) {
+        sceneFailed = true;
+        if (std::fseek(model.file, static_cast<long>(count * sizeof(Vector3)), SEEK_CUR) != 0)
+            markDamaged();
+        chunk.bytesRead += count * sizeof(Vector3);
+        return;
+    }
+    object.vertices = vertices;
+    if (readBytes(chunk, vertices, count * sizeof(Vector3)))
+        object.vertexCount = count;
+}
+
+// Faces are stored as three corner indices and a flags word; the flags are
+// dropped. The reading stops here, short of the chunk's end when the list has
+// material groups: the mesh loop reads those.
+void ModelReader::readFaces(Chunk& chunk, MeshObject& object)
+{
+    std::uint32_t count = 0;
+    if (!readCount(chunk, count, 8))
+        return;
+    delete[] object.faces;
+    object.faces = nullptr;
+    object.faceCount = 0;
+    if (count == 0)
+        return;
+    MeshFace* faces = new (std::nothrow) MeshFace[count];
+    std::uint8_t* stored = new (std::nothrow) std::uint8_t[count * 8];
+    if (!faces || !stored) {
+        delete[] faces;
+        delete[] stored;
+        sceneFailed = true;
+        if (std::fseek(model.file, static_cast<long>(count * 8), SEEK_CUR) != 0)
+            markDamaged();
+        chunk.bytesRead += count * 8;
+        return;
+    }
+    object.faces = faces;
+    if (readBytes(chunk, stored, count * 8)) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint8_t* face = stored + 8 * i;
+            for (int k = 0; k < 3; ++k)
+                faces[i].index[k] = static_cast<std::uint16_t>(face[2 * k] | face[2 * k + 1] << 8);
+        }
+        object.faceCount = count;
+    }
+    delete[] stored;
+}
+
+// The group's material: the first material of that name, case-sensitively;
+// -1 when none has it; unchanged while the model has no materials at all.
+void ModelReader::readFaceGroup(Chunk& chunk, MeshObject& object)
+{
+    char name[MESH_NAME_SIZE];
+    readString(chunk, name);
+    skipChunk(chunk);
+    if (damaged || model.materials.empty())
+        return;
+    object.materialIndex = -1;
+    for (std::size_t i = 0; i < model.materials.size(); ++i) {
+        if (std::strcmp(name, model.materials[i].name) == 0) {
+            object.materialIndex = static_cast<std::int32_t>(i);
+            if (model.materials[i].textureFile[0] != '\0')
+                object.textured = true;
+            return;
+        }
+    }
+}
+
+void ModelReader::readTexCoords(Chunk& chunk, MeshObject& object)
+{
+    std::uint32_t count = 0;
+    if (!readCount(chunk, count, sizeof(TexCoord)))
+        return;
+    delete[] object.texCoords;
+    object.texCoords = nullptr;
+    object.texCoordCount = 0;
+    if (count != 0) {
+        TexCoord* texCoords = new (std::nothrow) TexCoord[count];
+        if (!texCoords) {
+            sceneFailed = true;
+            skipChunk(chunk);
+            return;
+        }
+        object.texCoords = texCoords;
+        if (!readBytes(chunk, texCoords, count * sizeof(TexCoord)))
+            return;
+        object.texCoordCount = count;
+    }
+    skipChunk(chunk);
+}
+
+// Faces that name a vertex the object does not have would send every later
+// step outside the vertex arrays: the file is damaged, and the faces go.
+void ModelReader::checkFaces(MeshObject& object)
+{
+    for (std::uint32_t i = 0; i < object.faceCount; ++i) {
+        const MeshFace& face = object.faces[i];
+        if (face.index[0] >= object.vertexCount || face.index[1] >= object.vertexCount ||
+            face.index[2] >= object.vertexCount) {
+            markDamaged();
+            delete[] object.faces;
+            object.faces = nullptr;
+            object.faceCount = 0;
+            return;
+        }
+    }
+}
+
+bool ModelReader::read()
+{
+    model.file = std::fopen(path, "rb");
+    if (!model.file) {
+        sceneFailed = true;
+        showMessage(std::string("Unable to find the file: ") + path + "!", "Error");
+        return false;
+    }
+
+    Chunk whole;
+    if (std::fseek(model.file, 0, SEEK_END) == 0) {
+        long size = std::ftell(model.file);
+        whole.length = size < 0 ? 0 : static_cast<std::uint32_t>(std::min<long>(size, 0xFFFFFFFF));
+    }
+    std::rewind(model.file);
+
+    Chunk primary;
+    std::uint8_t id[2] = {};
+    bool isPrimary = std::fread(id, 1, 2, model.file) == 2 && (id[0] | id[1] << 8) == PRIMARY;
+    if (!isPrimary) {
+        std::fclose(model.file);
+        model.file = nullptr;
+        sceneFailed = true;
+        showMessage(std::string("Unable to load PRIMARY chuck from file: ") + path + "!", "Error");
+        return false;
+    }
+    std::rewind(model.file);
+    if (readHeader(whole, primary)) {
+        walk(primary, [&](Chunk& child) {
+            switch (child.id) {
+            case VERSION:
+                readVersion(child);
+                return true;
+            case EDITOR:
+                walk(child, [&](Chunk& entry) {
+                    switch (entry.id) {
+                    case MATERIAL:
+                        readMaterial(entry);
+                        return true;
+                    case NAMED_OBJECT:
+                        readObject(entry);
+                        return true;
+                    default:
+                        return false;
+                    }
+                });
+                return true;
+            default:
+                return false;
+            }
+        });
+    }
+    std::fclose(model.file);
+    model.file = nullptr;
+    return !damaged;
+}
+
+}  // namespace
+
+bool readModelFile(MeshModel& model, const char* path)
+{
+    return ModelReader(model, path).read();
+}

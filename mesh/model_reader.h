@@ -1,0 +1,11 @@
+// The 3DS chunk walker that fills a MeshModel's materials and objects.
+#pragma once
+
+class MeshModel;
+
+// Opens `path`, reads it into `model` and closes it again. Messages go to
+// message boxes and every failure sets sceneFailed. Returns false when the
+// reading stopped (no file, no primary chunk, a damaged file): the model then
+// holds what was read before, and the derived data are not to be built. A
+// list that found no memory sets sceneFailed but does not stop the reading.
+bool readModelFile(MeshModel& model, const char* path);

@@ -1,0 +1,165 @@
+// Material textures on real Mesa: where the files are looked for, what a
+// failed load leaves, and how textured objects draw.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "image/texture.h"
+#include "mesh/mesh_model.h"
+#include "shell/extensions.h"
+#include "shell/scene_failed.h"
+#include "tests/image/image_files.h"
+#include "tests/mesh/model_file.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_platform.h"
+
+namespace {
+
+constexpr int SIZE = 64;
+
+using Rgb = std::array<int, 3>;
+
+// A 2 x 2 BMP of one colour.
+std::string bmpOf(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    std::string pixel = {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    BmpShape shape;
+    shape.width = 2;
+    shape.height = 2;
+    shape.rows = paddedRows({pixel + pixel, pixel + pixel});
+    return bmpFile(shape);
+}
+
+// A quad over the left or the right half of the view, with or without
+// texture coordinates.
+FileChunk halfQuad(const std::string& name, bool right, std::vector<FileChunk> groups, bool coords = true)
+{
+    float x0 = right ? 0.0f : -1.0f, x1 = x0 + 1.0f;
+    std::vector<FileChunk> lists = {vertexList({{x0, -1, 0}, {x1, -1, 0}, {x1, 1, 0}, {x0, 1, 0}}),
+                                    faceList({{0, 1, 2}, {0, 2, 3}}, std::move(groups))};
+    if (coords)
+        lists.push_back(texCoordList({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    return meshObject(name, std::move(lists));
+}
+
+class MaterialTexturesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GL_READY(gl);
+        sceneFailed = false;
+        glExtensions = GlExtensions();
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glExtensions.maxTextureSize);
+        scripted.install();
+    }
+
+    static void plainView()
+    {
+        glViewport(0, 0, SIZE, SIZE);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1, 1, -1, 1, -2, 2);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    Rgb rgb(int x, int y) const
+    {
+        auto p = gl.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+
+    GlTestWindow gl{SIZE, SIZE};
+    ScratchDirectory scratch;
+    ScriptedPlatform scripted;
+};
+
+TEST_F(MaterialTexturesTest, TextureFilesAreLookedForBesideTheModel)
+{
+    // Only the copy in the model's folder is red; a backslash is no separator.
+    scratch.write("data/a.bmp", bmpOf(255, 0, 0));
+    scratch.write("a.bmp", bmpOf(0, 0, 255));
+    scratch.write("data/sub\\b.bmp", bmpOf(0, 255, 0));
+    scratch.write("data/kocka.3ds", modelFile({materialChunk("A", {}, "a.bmp"), materialChunk("Plain", {1, 2, 3}),
+                                               materialChunk("B", {}, "sub\\b.bmp")}));
+    MeshModel model("data/kocka.3ds", 0, true);
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_TRUE(scripted.boxes.empty());
+    ASSERT_NE(model.textures, nullptr);
+    EXPECT_NE(model.textures[0].glName, 0u);
+    EXPECT_STREQ(model.textures[0].fileName, "data/a.bmp");
+    EXPECT_EQ(model.textures[1].glName, 0u);  // no texture file: no load
+    EXPECT_STREQ(model.textures[2].fileName, "data/sub\\b.bmp");
+
+    // Without a folder in the model path the working directory is used.
+    scratch.write("kocka.3ds", modelFile({materialChunk("A", {}, "a.bmp")}));
+    MeshModel here("kocka.3ds", 0, true);
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_STREQ(here.textures[0].fileName, "a.bmp");
+}
+
+TEST_F(MaterialTexturesTest, FailedTextureSetsSceneFailedAndLeavesTheGeometry)
+{
+    scratch.write("data/ok.bmp", bmpOf(9, 9, 9));
+    scratch.write("data/m.3ds", modelFile({materialChunk("Gone", {}, "missing.bmp"), materialChunk("Ok", {}, "ok.bmp"),
+                                           meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)), faceList(cubeFaces())})}));
+    MeshModel model("data/m.3ds", 2, true);
+    EXPECT_TRUE(sceneFailed);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "data/missing.bmp");
+    EXPECT_EQ(scripted.boxes[0].caption, TEXTURE_NOT_FOUND_CAPTION);
+    // The next material was still loaded, and the shadow data are complete.
+    EXPECT_NE(model.textures[1].glName, 0u);
+    const MeshObject& cube = model.objects.at(0);
+    ASSERT_NE(cube.normals, nullptr);
+    ASSERT_NE(cube.shadowFaces, nullptr);
+    for (std::uint32_t f = 0; f < cube.faceCount; ++f)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GE(cube.shadowFaces[f].neighbor[k], 0);
+}
+
+TEST_F(MaterialTexturesTest, TexturedObjectsDrawTheirTextureInWhite)
+{
+    scratch.write("red.bmp", bmpOf(255, 0, 0));
+    // Left: textured, its material blue. Right: textured by its first group,
+    // then a group of no known material: it draws untextured, in white.
+    scratch.write("m.3ds", modelFile({materialChunk("Red", {0, 0, 255}, "red.bmp"),
+                                      halfQuad("Textured", false, {faceGroup("Red", {0, 1})}),
+                                      halfQuad("Lost", true, {faceGroup("Red", {0, 1}), faceGroup("Nothing", {0, 1})})}));
+    MeshModel model("m.3ds", 0, true);
+    ASSERT_FALSE(sceneFailed);
+    ASSERT_TRUE(model.objects[1].textured);
+    ASSERT_EQ(model.objects[1].materialIndex, -1);
+    plainView();
+    model.draw(1);
+    EXPECT_EQ(rgb(16, 32), (Rgb{255, 0, 0}));
+    EXPECT_EQ(rgb(48, 32), (Rgb{255, 255, 255}));
+    // The last object drew untextured, so texturing is left off...
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+    // ...and on when the last object is textured. Without coordinates the
+    // texture is still bound and every vertex uses the current coordinate.
+    scratch.write("n.3ds", modelFile({materialChunk("Red", {0, 0, 255}, "red.bmp"),
+                                      halfQuad("Bare", false, {faceGroup("Red", {0, 1})}, false)}));
+    MeshModel bare("n.3ds", 0, true);
+    plainView();
+    glTexCoord2f(0.5f, 0.5f);
+    bare.draw(1);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), bare.textures[0].glName);
+    EXPECT_EQ(rgb(16, 32), (Rgb{255, 0, 0}));
+    glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace

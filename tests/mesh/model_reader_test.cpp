@@ -1,0 +1,328 @@
+// The 3DS reader on small files written here: which chunks it reads, how it
+// finds materials, and how it stops on damaged input.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "mesh/mesh_model.h"
+#include "shell/scene_failed.h"
+#include "tests/mesh/model_file.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_platform.h"
+
+namespace {
+
+const std::string DAMAGED = "The file is damaged: model.3ds!";
+
+class ReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sceneFailed = false;
+        scripted.install();
+    }
+
+    std::unique_ptr<MeshModel> load(const std::string& bytes, bool castsShadow = true)
+    {
+        scratch.write("model.3ds", bytes);
+        return std::make_unique<MeshModel>("model.3ds", 2, castsShadow, false);
+    }
+
+    // Counts agree with the arrays, whatever the reading found.
+    static void expectWellFormed(const MeshModel& model)
+    {
+        for (const MeshObject& object : model.objects) {
+            EXPECT_EQ(object.vertexCount != 0, object.vertices != nullptr) << object.name;
+            EXPECT_TRUE(object.faceCount == 0 || object.faces) << object.name;
+            EXPECT_TRUE(object.texCoordCount == 0 || object.texCoords) << object.name;
+            for (std::uint32_t f = 0; f < object.faceCount; ++f)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_LT(object.faces[f].index[k], object.vertexCount) << object.name;
+        }
+    }
+
+    ScratchDirectory scratch;
+    ScriptedPlatform scripted;
+};
+
+const std::vector<Vector3> TRIANGLE = {{1, 2, 3}, {-4, 5.5f, 6}, {7, -8, 9.25f}};
+
+TEST_F(ReaderTest, ReadsListsAsStoredAndSkipsUnknownChunksAtEveryLevel)
+{
+    FileChunk unknownWithChildren = chunk(0xB000, "", {chunk(0xB002, "keyframer node"), chunk(0xB00A, u16(5))});
+    FileChunk lists = faceList({{0, 1, 2}}, {faceGroup("Wood", {0}), chunk(0x4150, u32(1))});
+    FileChunk material = materialChunk("Wood", {10, 20, 30}, "wood.bmp");
+    material.children.insert(material.children.begin() + 1, chunk(0xA010, "", {chunk(0x0011, "\x01\x02\x03")}));
+    material.children.back().children.insert(material.children.back().children.begin(), chunk(0xA351, u16(0)));
+    FileChunk object = meshObject("Tri", {chunk(0x4111, u16(3) + "abc"), vertexList(TRIANGLE), lists,
+                                          chunk(0x4160, std::string(48, '\x7f')),
+                                          texCoordList({{0.5f, 0.25f}, {1, 0}, {0, 1}})});
+    object.children.push_back(chunk(0x4700, std::string(32, 'c')));  // a camera inside the same object
+    std::string bytes = chunk(0x4D4D, "",
+                              {unknownWithChildren, versionChunk(3),
+                               chunk(0x3D3D, "", {chunk(0x3D3E, u32(3)), chunk(0x0100, f32(1)), material,
+                                                  chunk(0x4000, text("Light") + chunk(0x4600, f32(1) + f32(2) + f32(3)).bytes()),
+                                                  object}),
+                               unknownWithChildren})
+                            .bytes();
+    auto model = load(bytes);
+
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_TRUE(scripted.boxes.empty());
+    ASSERT_EQ(model->materials.size(), 1u);
+    EXPECT_STREQ(model->materials[0].name, "Wood");
+    EXPECT_STREQ(model->materials[0].textureFile, "wood.bmp");
+    EXPECT_EQ(model->materials[0].color[0], 10);
+    EXPECT_EQ(model->materials[0].color[1], 20);
+    EXPECT_EQ(model->materials[0].color[2], 30);
+    ASSERT_EQ(model->objects.size(), 2u);
+    const MeshObject& light = model->objects[0];
+    EXPECT_STREQ(light.name, "Light");
+    EXPECT_EQ(light.vertexCount + light.faceCount + light.texCoordCount, 0u);
+    EXPECT_EQ(light.materialIndex, 0);
+    EXPECT_FALSE(light.vertices || light.faces || light.normals || light.texCoords || light.shadowFaces);
+    const MeshObject& tri = model->objects[1];
+    EXPECT_STREQ(tri.name, "Tri");
+    ASSERT_EQ(tri.vertexCount, 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tri.vertices[i].x, TRIANGLE[i].x);
+        EXPECT_EQ(tri.vertices[i].y, TRIANGLE[i].y);
+        EXPECT_EQ(tri.vertices[i].z, TRIANGLE[i].z);
+    }
+    ASSERT_EQ(tri.faceCount, 1u);
+    EXPECT_EQ(tri.faces[0].index[0], 0);
+    EXPECT_EQ(tri.faces[0].index[1], 1);
+    EXPECT_EQ(tri.faces[0].index[2], 2);
+    ASSERT_EQ(tri.texCoordCount, 3u);
+    EXPECT_EQ(tri.texCoords[0].u, 0.5f);
+    EXPECT_EQ(tri.texCoords[0].v, 0.25f);
+    EXPECT_EQ(tri.materialIndex, 0);
+    EXPECT_TRUE(tri.textured);
+    EXPECT_NE(tri.shadowFaces, nullptr);
+    EXPECT_NE(tri.normals, nullptr);
+}
+
+TEST_F(ReaderTest, WarnsOnceAboutVersionsAboveThreeAndLoadsAnyway)
+{
+    struct Case {
+        std::string payload;
+        bool warns;
+    };
+    const Case cases[] = {
+        {u32(3), false},
+        {u32(4), true},
+        {u32(0x00010003), false},         // only the low 16 bits count
+        {u16(7), true},                    // a short payload is the low bytes
+        {u32(2) + u32(0xFFFF), false},     // a long payload: its first four bytes
+    };
+    for (const Case& c : cases) {
+        scripted.boxes.clear();
+        sceneFailed = false;
+        auto model = load(chunk(0x4D4D, "", {chunk(0x0002, c.payload),
+                                             chunk(0x3D3D, "", {meshObject("Tri", {vertexList(TRIANGLE), faceList({{0, 1, 2}})})})})
+                              .bytes());
+        SCOPED_TRACE(c.warns);
+        EXPECT_FALSE(sceneFailed);
+        ASSERT_EQ(scripted.boxes.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            EXPECT_EQ(scripted.boxes[0].text, "This 3DS file is over version 3 so it may load incorrectly");
+            EXPECT_EQ(scripted.boxes[0].caption, "Warning");
+            EXPECT_EQ(scripted.boxes[0].owner, nullptr);
+            EXPECT_EQ(scripted.boxes[0].type & MB_BUTTON_MASK, MB_OK);
+        }
+        ASSERT_EQ(model->objects.size(), 1u);
+        EXPECT_EQ(model->objects[0].faceCount, 1u);
+    }
+}
+
+TEST_F(ReaderTest, FindsTheGroupMaterialByExactNameFirstMatchFirst)
+{
+    struct Case {
+        std::vector<std::string> groups;  // in file order
+        int materialIndex;
+        bool textured;
+    };
+    const Case cases[] = {
+        {{}, 0, false},                    // no group keeps 0
+        {{"Wood"}, 0, true},               // the first of two materials named Wood
+        {{"Metal"}, 1, false},
+        {{"WOOD"}, -1, false},             // names match case-sensitively
+        {{"Wood "}, -1, false},
+        {{""}, -1, false},
+        {{"Wood", "Metal"}, 1, true},      // the last group's index; textured sticks
+        {{"Metal", "Wood"}, 0, true},
+        {{"Wood", "nothing"}, -1, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<FileChunk> groups;
+        for (const std::string& name : c.groups)
+            groups.push_back(faceGroup(name, {0}));
+        auto model = load(modelFile({materialChunk("Wood", {1, 1, 1}, "wood.bmp"), materialChunk("Metal", {2, 2, 2}),
+                                     materialChunk("Wood", {3, 3, 3}),
+                                     meshObject("Tri", {vertexList(TRIANGLE), faceList({{0, 1, 2}}, groups)})}));
+        SCOPED_TRACE(c.groups.empty() ? "(none)" : c.groups.back());
+        ASSERT_EQ(model->objects.size(), 1u);
+        EXPECT_EQ(model->objects[0].materialIndex, c.materialIndex);
+        EXPECT_EQ(model->objects[0].textured, c.textured);
+    }
+    EXPECT_FALSE(sceneFailed);
+}
+
+TEST_F(ReaderTest, GroupsOutsideTheFaceListAndGroupsBeforeAnyMaterialCount)
+{
+    // A group directly in the mesh chunk is found too; a group read while the
+    // model has no materials yet leaves the index unchanged.
+    auto model = load(modelFile({meshObject("Early", {vertexList(TRIANGLE), faceList({{0, 1, 2}}), faceGroup("Wood", {0})}),
+                                 materialChunk("Wood", {1, 1, 1}, "wood.bmp"),
+                                 meshObject("Late", {vertexList(TRIANGLE), faceList({{0, 1, 2}}), faceGroup("Wood", {0})})}));
+    ASSERT_EQ(model->objects.size(), 2u);
+    EXPECT_EQ(model->objects[0].materialIndex, 0);
+    EXPECT_FALSE(model->objects[0].textured);
+    EXPECT_EQ(model->objects[1].materialIndex, 0);
+    EXPECT_TRUE(model->objects[1].textured);
+}
+
+TEST_F(ReaderTest, CutsLongNamesToTheFieldAndReadsOnAfterThem)
+{
+    const std::string longName(300, 'n');
+    const std::string cut(254, 'n');
+    FileChunk material = materialChunk(longName, {9, 8, 7}, std::string(280, 't'));
+    auto model = load(modelFile({material, meshObject(std::string(400, 'o'), {vertexList(TRIANGLE),
+                                                                             faceList({{0, 1, 2}}, {faceGroup(longName, {0})})})}));
+    EXPECT_FALSE(sceneFailed);
+    ASSERT_EQ(model->materials.size(), 1u);
+    EXPECT_EQ(model->materials[0].name, cut);
+    EXPECT_EQ(model->materials[0].textureFile, std::string(254, 't'));
+    EXPECT_EQ(model->materials[0].color[0], 9);  // the colour after the long name
+    ASSERT_EQ(model->objects.size(), 1u);
+    EXPECT_EQ(std::string(model->objects[0].name), std::string(254, 'o'));
+    EXPECT_EQ(model->objects[0].faceCount, 1u);   // the mesh after the long name
+    EXPECT_EQ(model->objects[0].materialIndex, 0);  // both names were cut alike
+}
+
+TEST_F(ReaderTest, ExtraBytesInAListChunkAreSkipped)
+{
+    FileChunk coords = texCoordList({{0, 0}, {1, 0}, {0, 1}});
+    coords.data += std::string(13, '\xEE');
+    FileChunk vertices = vertexList({{9, 9, 9}});
+    auto model = load(modelFile({meshObject("A", {vertices, vertexList(TRIANGLE), faceList({{0, 1, 2}}), coords}),
+                                 meshObject("B", {vertexList(TRIANGLE)})}));
+    EXPECT_FALSE(sceneFailed);
+    ASSERT_EQ(model->objects.size(), 2u);
+    EXPECT_EQ(model->objects[0].texCoordCount, 3u);
+    EXPECT_EQ(model->objects[0].vertexCount, 3u);  // a later list replaces the earlier one
+    EXPECT_EQ(model->objects[0].vertices[0].x, 1.0f);
+    EXPECT_STREQ(model->objects[1].name, "B");
+}
+
+TEST_F(ReaderTest, MissingFileAndMissingPrimaryChunkStopAtOnce)
+{
+    auto missing = std::make_unique<MeshModel>("data/none.3ds", 2, true, false);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "Unable to find the file: data/none.3ds!");
+    EXPECT_EQ(scripted.boxes[0].caption, "Error");
+    EXPECT_TRUE(sceneFailed);
+    EXPECT_TRUE(missing->objects.empty());
+    EXPECT_EQ(missing->file, nullptr);
+
+    for (const std::string& bytes : {std::string(), std::string("M"), chunk(0x4D4C, "", {}).bytes()}) {
+        scripted.boxes.clear();
+        sceneFailed = false;
+        auto model = load(bytes);
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, "Unable to load PRIMARY chuck from file: model.3ds!");
+        EXPECT_EQ(scripted.boxes[0].caption, "Error");
+        EXPECT_TRUE(sceneFailed);
+        EXPECT_TRUE(model->objects.empty() && model->materials.empty());
+        EXPECT_EQ(model->file, nullptr);
+    }
+}
+
+// Files that break the chunk structure in one place each, after one good object.
+TEST_F(ReaderTest, DamagedFilesStopTheReadingWithOneMessage)
+{
+    const FileChunk good = meshObject("Good", {vertexList(TRIANGLE), faceList({{0, 1, 2}})});
+    auto withLength = [](FileChunk c, std::uint32_t length) {
+        c.length = length;
+        return c;
+    };
+    auto damagedObject = [](std::vector<FileChunk> lists) { return meshObject("Bad", std::move(lists)); };
+    FileChunk shortCount = vertexList(TRIANGLE);
+    shortCount.data = u16(4) + shortCount.data.substr(2);
+    FileChunk shortFaces = faceList({{0, 1, 2}});
+    shortFaces.data = u16(2) + shortFaces.data.substr(2);
+    FileChunk shortCoords = texCoordList({{0, 0}});
+    shortCoords.data = u16(9) + shortCoords.data.substr(2);
+    FileChunk unterminated = chunk(0x4000, "no NUL here");
+    FileChunk noColorHeader = chunk(0xAFFF, "", {chunk(0xA000, text("M")), chunk(0xA020, "\x11\x00")});
+    FileChunk colorTooLong = chunk(0xAFFF, "", {chunk(0xA020, "", {withLength(chunk(0x0011, "abc"), 40)})});
+    FileChunk trailingBytes = chunk(0x4100, "", {vertexList(TRIANGLE)});
+    trailingBytes.data = "";
+    trailingBytes.children.push_back(chunk(0x0000));
+    trailingBytes.children.back().length = 0;  // a header claiming 0 bytes
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool keepsGood = true;  // the object before the damage is kept
+    };
+    std::vector<Case> cases = {
+        {"a chunk longer than its parent", modelFile({good, damagedObject({withLength(vertexList(TRIANGLE), 500)})})},
+        {"a chunk shorter than its header", modelFile({good, damagedObject({withLength(chunk(0x4150), 5)})})},
+        {"a zero-length chunk", chunk(0x4D4D, "", {chunk(0x3D3D, "", {good}), withLength(chunk(0x1234), 0)}).bytes()},
+        {"vertices past the list", modelFile({good, damagedObject({shortCount})})},
+        {"faces past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortFaces})})},
+        {"coordinates past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortCoords})})},
+        {"a name without its NUL", modelFile({good, unterminated})},
+        {"a colour without room for its value", modelFile({good, noColorHeader})},
+        {"a colour value longer than the colour", modelFile({good, colorTooLong})},
+        {"a face naming a vertex past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), faceList({{0, 1, 3}})})})},
+        {"faces without vertices", modelFile({good, damagedObject({faceList({{0, 0, 0}})})})},
+        {"a header claiming no bytes", modelFile({good, chunk(0x4000, text("Bad"), {trailingBytes})})},
+        {"two bytes left for a header", modelFile({good, damagedObject({vertexList(TRIANGLE), chunk(0x4150)})}) + "xx"},
+    };
+    // The last case needs the primary to own the two bytes.
+    std::string& last = cases.back().bytes;
+    last.replace(2, 4, u32(static_cast<std::uint32_t>(last.size())));
+    // A truncated file: its primary chunk claims more than the file holds,
+    // which is seen before anything is read.
+    std::string full = modelFile({good, damagedObject({vertexList(TRIANGLE), faceList({{0, 1, 2}})})});
+    cases.push_back({"a file that ends early", full.substr(0, full.size() - 5), false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.boxes.clear();
+        sceneFailed = false;
+        auto model = load(c.bytes);
+        EXPECT_TRUE(sceneFailed);
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, DAMAGED);
+        EXPECT_EQ(scripted.boxes[0].caption, "Error");
+        EXPECT_EQ(model->file, nullptr);
+        expectWellFormed(*model);
+        if (!c.keepsGood) {
+            EXPECT_TRUE(model->objects.empty());
+            continue;
+        }
+        ASSERT_GE(model->objects.size(), 1u);
+        EXPECT_STREQ(model->objects[0].name, "Good");
+        EXPECT_EQ(model->objects[0].faceCount, 1u);
+        // The reading stopped, so nothing was derived from it.
+        EXPECT_EQ(model->objects[0].normals, nullptr);
+        EXPECT_EQ(model->objects[0].shadowFaces, nullptr);
+    }
+}
+
+TEST_F(ReaderTest, ModelWithoutShadowsHasNormalsButNoShadowData)
+{
+    auto model = load(modelFile({meshObject("Tri", {vertexList(TRIANGLE), faceList({{0, 1, 2}})})}), false);
+    ASSERT_EQ(model->objects.size(), 1u);
+    EXPECT_NE(model->objects[0].normals, nullptr);
+    EXPECT_EQ(model->objects[0].shadowFaces, nullptr);
+    model->updateLightFacing({0, 0, 100});
+    model->buildSilhouette();
+    EXPECT_TRUE(model->objects[0].silhouette.empty());
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Shadow volumes counted in the stencil buffer on real Mesa. A small harness
+// runs the frame's passes: depth of a floor and the caster, then the volume's
+// front faces and back faces in two culled passes, starting from 128. Floor
+// points in one volume's shadow must end at 129 (one more exit than entry
+// behind them for z-fail, one more entry than exit in front for z-pass: a
+// wrong winding gives 127, a missing cap 128) and lit points at 128.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <memory>
+
+#include "mesh/mesh_model.h"
+#include "shell/scene_failed.h"
+#include "tests/mesh/model_file.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/scripted_platform.h"
+
+namespace {
+
+constexpr int SIZE = 96;
+
+enum class Method { ZFail, ZPass };
+
+struct Camera {
+    Vector3 eye;
+    Vector3 center;
+};
+
+class ShadowVolumeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sceneFailed = false;
+        scripted.install();
+    }
+
+    std::unique_ptr<MeshModel> loadMesh(const std::vector<Vector3>& vertices, const std::vector<Triangle>& faces,
+                                        bool castsShadow = true)
+    {
+        scratch.write("caster.3ds", modelFile({meshObject("Caster", {vertexList(vertices), faceList(faces)})}));
+        return std::make_unique<MeshModel>("caster.3ds", 2, castsShadow, false);
+    }
+
+    // The projection and view of the frame: z-fail moves the far plane to
+    // infinity as the frame does for a near plane of 0.1.
+    void setView(Method method, const Camera& camera)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(45.0, 1.0, 0.1, 100.0);
+        if (method == Method::ZFail) {
+            GLfloat m[16];
+            glGetFloatv(GL_PROJECTION_MATRIX, m);
+            m[10] = -1.0f;
+            m[11] = -1.0f;
+            m[14] = -0.2f;
+            glLoadMatrixf(m);
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(camera.eye.x, camera.eye.y, camera.eye.z, camera.center.x, camera.center.y, camera.center.z, 0, 1,
+                  0.001);
+    }
+
+    static void drawFloor()
+    {
+        glBegin(GL_QUADS);
+        glVertex3f(-40, 0, -40);
+        glVertex3f(-40, 0, 40);
+        glVertex3f(40, 0, 40);
+        glVertex3f(40, 0, -40);
+        glEnd();
+    }
+
+    void runPasses(MeshModel& model, const Vector3& light, Method method)
+    {
+        model.updateLightFacing(light);
+        model.buildSilhouette();
+
+        glClearColor(0, 0, 0, 0);
+        glClearStencil(128);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+        glColor3f(1, 1, 1);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        drawFloor();
+        model.draw(1);
+
+        const bool caps = method == Method::ZFail;
+        glDepthMask(GL_FALSE);
+        glStencilMask(0xFF);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        if (caps)
+            glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+        else
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        model.drawShadowVolume(light, caps);
+        glCullFace(GL_FRONT);
+        if (caps)
+            glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+        else
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        model.drawShadowVolume(light, caps);
+
+        glCullFace(GL_BACK);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glFinish();
+    }
+
+    // The stencil value where the floor point `p` shows; the pixel must show
+    // the floor itself (its depth), or the check would say nothing.
+    int floorStencil(const GlTestWindow& gl, Vector3 p)
+    {
+        GLdouble model[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        GLdouble x, y, z;
+        gluProject(p.x, p.y, p.z, model, projection, viewport, &x, &y, &z);
+        int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+        EXPECT_TRUE(px >= 0 && px < SIZE && py >= 0 && py < SIZE) << "off screen";
+        EXPECT_NEAR(gl.depth(px, py), z, 2e-3) << "the floor is hidden there";
+        return gl.stencil(px, py);
+    }
+
+    ScratchDirectory scratch;
+    ScriptedPlatform scripted;
+};
+
+struct Scene {
+    const char* what;
+    Method method;
+    Camera camera;
+    std::vector<Vector3> shadowed;
+    std::vector<Vector3> lit;
+};
+
+// A cube of side 2 standing at height 1 to 3, lit from the upper left: its
+// shadow on the floor runs from x = -0.44 to x = 4 and |z| up to 1.43.
+TEST_F(ShadowVolumeTest, CubeShadowIsCountedForBothMethodsAndFromInsideTheVolume)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+    const Vector3 light{-6, 10, 0};
+    const Camera above{{0, 8, 10}, {1.5f, 0, 0}};
+    const Scene scenes[] = {
+        {"z-fail", Method::ZFail, above, {{3, 0, 0}, {2.5f, 0, 1}, {3.5f, 0, -1}}, {{-3, 0, 0}, {3, 0, 3}, {5, 0, 0}}},
+        {"z-pass", Method::ZPass, above, {{3, 0, 0}, {2.5f, 0, 1}, {3.5f, 0, -1}}, {{-3, 0, 0}, {3, 0, 3}, {5, 0, 0}}},
+        // The eye is inside the volume, under the cube's shadow.
+        {"z-fail, eye in the shadow", Method::ZFail, {{3, 0.5f, 0}, {3, 0, -2}}, {{3, 0, -1}, {3, 0, -1.3f}},
+         {{3, 0, -3}, {2, 0, -4}}},
+        // Looking along the light from inside: behind the floor the view
+        // stays in the volume, whose only exit is the far cap at infinity.
+        {"z-fail, along the light", Method::ZFail, {{3, 0.5f, 0}, {3.47f, 0, 0}}, {{3.47f, 0, 0}, {3.55f, 0, 0.2f}},
+         {}},
+    };
+    for (const Scene& s : scenes) {
+        SCOPED_TRACE(s.what);
+        setView(s.method, s.camera);
+        runPasses(*cube, light, s.method);
+        for (const Vector3& p : s.shadowed)
+            EXPECT_EQ(floorStencil(gl, p), 129) << "shadowed " << p.x << " " << p.z;
+        for (const Vector3& p : s.lit)
+            EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.z;
+    }
+}
+
+// A flat ring at height 2 under a light above its centre: a ring of shadow
+// (radii about 2.3 to 3.8) with a lit middle.
+TEST_F(ShadowVolumeTest, TorusCastsARingWithALitMiddle)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    std::vector<Vector3> vertices;
+    std::vector<Triangle> faces;
+    torus({0, 2, 0}, 2, 0.5f, 48, 16, vertices, faces);
+    auto ring = loadMesh(vertices, faces);
+    const Vector3 light{0, 6, 0};
+    const Camera above{{0, 15, 0}, {0, 0, 0}};
+    const std::vector<Vector3> shadowed = {{3.2f, 0, 0}, {0, 0, -3.2f}, {-2.3f, 0, 2.3f}};
+    const std::vector<Vector3> lit = {{0, 0, 0}, {0.8f, 0, 0.3f}, {5, 0, 0}, {0, 0, 5}};
+    for (Method method : {Method::ZFail, Method::ZPass}) {
+        SCOPED_TRACE(method == Method::ZFail ? "z-fail" : "z-pass");
+        setView(method, above);
+        runPasses(*ring, light, method);
+        for (const Vector3& p : shadowed)
+            EXPECT_EQ(floorStencil(gl, p), 129) << "shadowed " << p.x << " " << p.z;
+        for (const Vector3& p : lit)
+            EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.z;
+    }
+}
+
+TEST_F(ShadowVolumeTest, CasterBuiltWithoutShadowsEmitsNothing)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces(), false);
+    setView(Method::ZFail, {{0, 8, 10}, {1.5f, 0, 0}});
+    runPasses(*cube, {-6, 10, 0}, Method::ZFail);
+    EXPECT_EQ(floorStencil(gl, {3, 0, 0}), 128);
+    // Not even the debug lines.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    cube->drawSilhouette();
+    std::array<std::uint8_t, 4> any{};
+    for (int y = 0; y < SIZE; y += 4)
+        for (int x = 0; x < SIZE; x += 4)
+            for (int c = 0; c < 3; ++c)
+                any[c] |= gl.pixel(x, y)[c];
+    EXPECT_EQ(any[0] | any[1] | any[2], 0);
+}
+
+}  // namespace
