@@ -5,7 +5,7 @@
 FrameTimer::FrameTimer()
     : frequency(0), secondsPerTick(0.0f), lastMillis(0), hasCounter(false), lastCount(0)
 {
-    if (platform().queryPerformanceFrequency(frequency) && frequency > 0) {
+    if (platform().queryPerformanceFrequency(frequency)) {
         platform().queryPerformanceCounter(lastCount);
         hasCounter = true;
         secondsPerTick = static_cast<float>(1.0L / static_cast<long double>(frequency));
