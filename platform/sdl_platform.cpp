@@ -36,7 +36,6 @@ struct PlatformWindow {
     WindowProcedure procedure = nullptr;
     std::string title;
     std::uint32_t style = 0;
-    std::uint32_t exStyle = 0;
     int x = 0, y = 0, width = 0, height = 0;
     SDL_Window* sdl = nullptr;  // made by setPixelFormat
     bool deviceContextTaken = false;
@@ -365,7 +364,7 @@ bool SdlPlatform::adjustWindowRect(Rect&, std::uint32_t, bool, std::uint32_t)
     return true;
 }
 
-WindowHandle SdlPlatform::createWindow(std::uint32_t exStyle, const char* className, const char* title,
+WindowHandle SdlPlatform::createWindow(std::uint32_t, const char* className, const char* title,
                                        std::uint32_t style, int x, int y, int width, int height, WindowHandle parent,
                                        InstanceHandle)
 {
@@ -377,7 +376,6 @@ WindowHandle SdlPlatform::createWindow(std::uint32_t exStyle, const char* classN
     window->procedure = registered->procedure;
     window->title = utf8FromWindows1250(title ? title : "");
     window->style = style;
-    window->exStyle = exStyle;
     window->x = x;
     window->y = y;
     window->width = width;

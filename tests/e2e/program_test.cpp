@@ -76,7 +76,7 @@ class Program {
 public:
     explicit Program(const ScratchDirectory& directory)
         : probeFile(directory.path() + "/gl-probe.txt"),
-          process({PENUMBRIX_PROGRAM}, directory.path(), environment(directory))
+          process({PENUMBRIX_PROGRAM}, directory.path(), environment())
     {
     }
 
@@ -103,12 +103,11 @@ public:
     }
 
 private:
-    std::vector<std::string> environment(const ScratchDirectory& directory) const
+    std::vector<std::string> environment() const
     {
         const char* preloaded = std::getenv("LD_PRELOAD");
         std::string preload = preloaded ? std::string(preloaded) + ":" : "";
         return {"LD_PRELOAD=" + preload + PENUMBRIX_GL_PROBE_LIBRARY, "PENUMBRIX_GL_PROBE=" + probeFile};
-        (void)directory;
     }
 
     std::string probeFile;

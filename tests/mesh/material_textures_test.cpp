@@ -13,6 +13,7 @@
 #include "shell/scene_failed.h"
 #include "tests/image/image_files.h"
 #include "tests/mesh/model_file.h"
+#include "tests/mesh/plain_view.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int SIZE = 64;
 
-using Rgb = std::array<int, 3>;
 
 // A 2 x 2 BMP of one colour.
 std::string bmpOf(std::uint8_t r, std::uint8_t g, std::uint8_t b)
@@ -55,27 +55,6 @@ protected:
         glExtensions = GlExtensions();
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glExtensions.maxTextureSize);
         scripted.install();
-    }
-
-    static void plainView()
-    {
-        glViewport(0, 0, SIZE, SIZE);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -2, 2);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    Rgb rgb(int x, int y) const
-    {
-        auto p = gl.pixel(x, y);
-        return {p[0], p[1], p[2]};
     }
 
     GlTestWindow gl{SIZE, SIZE};
@@ -139,10 +118,10 @@ TEST_F(MaterialTexturesTest, TexturedObjectsDrawTheirTextureInWhite)
     ASSERT_FALSE(sceneFailed);
     ASSERT_TRUE(model.objects[1].textured);
     ASSERT_EQ(model.objects[1].materialIndex, -1);
-    plainView();
+    plainView(SIZE);
     model.draw(1);
-    EXPECT_EQ(rgb(16, 32), (Rgb{255, 0, 0}));
-    EXPECT_EQ(rgb(48, 32), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgbAt(gl, 16, 32), (Rgb{255, 0, 0}));
+    EXPECT_EQ(rgbAt(gl, 48, 32), (Rgb{255, 255, 255}));
     // The last object drew untextured, so texturing is left off...
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 
@@ -151,14 +130,14 @@ TEST_F(MaterialTexturesTest, TexturedObjectsDrawTheirTextureInWhite)
     scratch.write("n.3ds", modelFile({materialChunk("Red", {0, 0, 255}, "red.bmp"),
                                       halfQuad("Bare", false, {faceGroup("Red", {0, 1})}, false)}));
     MeshModel bare("n.3ds", 0, true);
-    plainView();
+    plainView(SIZE);
     glTexCoord2f(0.5f, 0.5f);
     bare.draw(1);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), bare.textures[0].glName);
-    EXPECT_EQ(rgb(16, 32), (Rgb{255, 0, 0}));
+    EXPECT_EQ(rgbAt(gl, 16, 32), (Rgb{255, 0, 0}));
     glDisable(GL_TEXTURE_2D);
 }
 

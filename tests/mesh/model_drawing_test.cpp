@@ -10,6 +10,7 @@
 #include "mesh/mesh_model.h"
 #include "shell/scene_failed.h"
 #include "tests/mesh/model_file.h"
+#include "tests/mesh/plain_view.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int SIZE = 64;
 
-using Rgb = std::array<int, 3>;
 
 class DrawingTest : public ::testing::Test {
 protected:
@@ -34,28 +34,6 @@ protected:
         auto model = std::make_unique<MeshModel>("model.3ds", 2, true, false);
         EXPECT_FALSE(sceneFailed);
         return model;
-    }
-
-    // Orthographic view of the square -1..1, lighting and texturing off.
-    static void plainView()
-    {
-        glViewport(0, 0, SIZE, SIZE);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-1, 1, -1, 1, -2, 2);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    static Rgb rgb(const GlTestWindow& gl, int x, int y)
-    {
-        auto p = gl.pixel(x, y);
-        return {p[0], p[1], p[2]};
     }
 
     ScratchDirectory scratch;
@@ -79,11 +57,11 @@ TEST_F(DrawingTest, ObjectsTakeTheirMaterialColourOrWhite)
                        halfQuad("Unknown", true, {faceGroup("Green", {0, 1})})});
     ASSERT_EQ(model->objects[0].materialIndex, 0);
     ASSERT_EQ(model->objects[1].materialIndex, -1);
-    plainView();
+    plainView(SIZE);
     glEnable(GL_TEXTURE_2D);
     model->draw(1);
-    EXPECT_EQ(rgb(gl, 16, 32), (Rgb{200, 40, 10}));
-    EXPECT_EQ(rgb(gl, 48, 32), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgbAt(gl, 16, 32), (Rgb{200, 40, 10}));
+    EXPECT_EQ(rgbAt(gl, 48, 32), (Rgb{255, 255, 255}));
     // None of the objects is textured, so texturing is left off.
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
@@ -95,11 +73,11 @@ TEST_F(DrawingTest, ModelWithoutMaterialsAndMeshlessObjectsDrawWhite)
     auto model = load({halfQuad("Plain", false, {faceGroup("Any", {0, 1})}), chunk(0x4000, text("Camera")),
                        meshObject("Empty", {})});
     ASSERT_EQ(model->objects.size(), 3u);
-    plainView();
+    plainView(SIZE);
     glColor3ub(10, 10, 10);
     model->draw(1);
-    EXPECT_EQ(rgb(gl, 16, 32), (Rgb{255, 255, 255}));
-    EXPECT_EQ(rgb(gl, 48, 32), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgbAt(gl, 16, 32), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgbAt(gl, 48, 32), (Rgb{0, 0, 0}));
 }
 
 TEST_F(DrawingTest, NormalsAreYellowLinesAndTheStateComesBack)
@@ -113,7 +91,7 @@ TEST_F(DrawingTest, NormalsAreYellowLinesAndTheStateComesBack)
                                            faceList({{0, 1, 2}})})});
     const MeshObject& wall = model->objects.at(0);
     ASSERT_NEAR(wall.normals[1].x, 1.0f, 1e-6f);
-    plainView();
+    plainView(SIZE);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glColor3ub(1, 2, 3);
@@ -127,11 +105,11 @@ TEST_F(DrawingTest, NormalsAreYellowLinesAndTheStateComesBack)
     EXPECT_EQ(color[1], 1.0f);
     EXPECT_EQ(color[2], 1.0f);
     // Along the line from x = -0.5 to 0.3 on row 47, and nothing beyond it.
-    EXPECT_EQ(rgb(gl, 24, 47), (Rgb{255, 255, 0}));
-    EXPECT_EQ(rgb(gl, 36, 47), (Rgb{255, 255, 0}));
-    EXPECT_EQ(rgb(gl, 50, 47), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgbAt(gl, 24, 47), (Rgb{255, 255, 0}));
+    EXPECT_EQ(rgbAt(gl, 36, 47), (Rgb{255, 255, 0}));
+    EXPECT_EQ(rgbAt(gl, 50, 47), (Rgb{0, 0, 0}));
     // The unused vertex has no normal: a line of no length draws nothing.
-    EXPECT_EQ(rgb(gl, 48, 48), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgbAt(gl, 48, 48), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
