@@ -7,7 +7,7 @@
 #include "image/image_readers.h"
 #include "platform/platform.h"
 #include "shell/extensions.h"
-#include "shell/gl_window.h"
+#include "shell/window_handles.h"
 #include "shell/scene_failed.h"
 
 void reportTextureNotFound(const char* name)

@@ -4,7 +4,7 @@
 #include <GL/glu.h>
 
 #include "shell/extensions.h"
-#include "shell/gl_window.h"
+#include "shell/window_handles.h"
 #include "shell/scene_failed.h"
 #include "shell/settings.h"
 

@@ -3,16 +3,7 @@
 // scene, so a window exists only together with a working scene.
 #pragma once
 
-#include "platform/platform.h"
-
-extern InstanceHandle instance;
-extern WindowHandle window;
-extern DeviceContext deviceContext;
-extern RenderingContext renderingContext;
-
-// The pixel format asked for; filled by the first createGLWindow and reused
-// by every later one.
-extern PixelFormatRequest pixelFormat;
+#include "shell/window_handles.h"
 
 constexpr const char* WINDOW_CLASS_NAME = "OpenGL";
 

@@ -1,7 +1,4 @@
-// The window and context handles live apart from the code that makes them,
-// so that code which only needs the main window (as the owner of a message
-// box) does not pull in the making of windows and scenes.
-#include "shell/gl_window.h"
+#include "shell/window_handles.h"
 
 InstanceHandle instance = nullptr;
 WindowHandle window = nullptr;
