@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,19 @@ TEST_F(BitmapFontGl, EveryGlyphListDrawsItsOwnCell)
     ASSERT_NE(font->listBase, 0u);
     for (std::uint32_t i = 0; i < 256; ++i)
         ASSERT_TRUE(glIsList(font->listBase + i)) << i;
+    // The glyph sheet repeats, magnifies linearly and minifies from mipmaps.
+    glBindTexture(GL_TEXTURE_2D, font->texture.glName);
+    for (const auto& [name, value] : {std::pair<GLenum, GLint>{GL_TEXTURE_WRAP_S, GL_REPEAT},
+                                      {GL_TEXTURE_WRAP_T, GL_REPEAT},
+                                      {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                      {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST}}) {
+        GLint actual = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, name, &actual);
+        EXPECT_EQ(actual, value) << "texture parameter " << name;
+    }
+    GLint smallest = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 8, GL_TEXTURE_WIDTH, &smallest);
+    EXPECT_EQ(smallest, 1) << "the mipmaps go down to 1 x 1";
     // All 256 lists, also those no character reaches, in a 16 x 16 grid.
     const Frame frame = draw([](BitmapFont& f) {
         for (int i = 0; i < 256; ++i) {
