@@ -335,7 +335,7 @@ Model cube()
     rotateY(cube, 30.0);
     rotateX(cube, 25.0);
     rotateZ(cube, 15.0);
-    translate(cube, {1.6, -1.0, 6.7});
+    translate(cube, {3.5, -1.0, 6.2});
     Model model;
     model.materials = {texturedMaterial("Crate", "wood.tga", {200, 150, 100})};
     model.objects = {makeObject("Cube", "Crate", cube, true)};
