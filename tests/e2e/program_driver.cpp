@@ -161,6 +161,10 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     std::vector<std::string> environment = {"LD_PRELOAD=" + preload + PENUMBRIX_FRAME_PROBE_LIBRARY,
                                             "PENUMBRIX_FRAME_PROBE=" + probeFile};
     environment.insert(environment.end(), setup.environment.begin(), setup.environment.end());
+    // A key held past the repeat delay would toggle again; how long a hold
+    // takes depends on the frame rate, so the X server repeats nothing while
+    // the program runs.
+    runCommand("xset r off");
     child = std::make_unique<ChildProcess>(std::vector<std::string>{PENUMBRIX_PROGRAM}, directory.path(),
                                            environment);
 }
@@ -168,6 +172,7 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
 DrivenProgram::~DrivenProgram()
 {
     child->terminate();
+    runCommand("xset r on");
 }
 
 bool DrivenProgram::waitForWindow(double seconds)
@@ -273,8 +278,19 @@ bool DrivenProgram::answerBox(const std::string& caption, const std::string& key
         seconds, 0.05);
     if (id.empty() || !child->running())
         return false;
+    std::size_t written = child->errorOutput().size();
     runCommand("timeout 10 xdotool windowfocus --sync " + id + " key --delay 100 " + key);
-    return true;
+    // Answered once the box has gone or the program has gone on: each box
+    // writes its line before it shows. A box is a new X client, which may get
+    // the id of the one before, so the id alone does not tell them apart.
+    return waitUntil(
+        [&] {
+            std::string info = runCommand("xwininfo -id " + id + " 2>/dev/null");
+            return info.find("IsViewable") == std::string::npos ||
+                   info.find("\"" + caption + "\"") == std::string::npos ||
+                   child->errorOutput().size() > written || !child->running();
+        },
+        seconds, 0.05);
 }
 
 bool DrivenProgram::quit()

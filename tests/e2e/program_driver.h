@@ -91,7 +91,8 @@ public:
     // The window as the X server shows it now, after frames drawn since the last key.
     Picture grab();
 
-    // Presses Return on the message box with that caption; false when none shows.
+    // Answers the message box with that caption by `key` and waits until it has
+    // gone; false when none showed.
     bool answerBox(const std::string& caption, const std::string& key = "Return", double seconds = 60);
 
     // Esc; true when the program ended.
