@@ -164,6 +164,32 @@ int scaledPixels(const Picture& scaled, const Picture& original, const Region& r
     return count;
 }
 
+// The help's heading in row 3, from column 10: where the panel differs from
+// the plain picture darkened to 40 per cent. Returns its first column and
+// its number of glyphs; "Controls:" has 9, "Pouzivane klavesy:" 18.
+std::pair<int, int> helpHeading(const Picture& help, const Picture& plain)
+{
+    const Region row{0, 3 * STATUS_HEIGHT, help.width, 4 * STATUS_HEIGHT};
+    int left = -1, right = -1;
+    for (int x = row.left; x < row.right; ++x)
+        for (int y = row.top; y < row.bottom; ++y) {
+            const std::uint8_t* p = help.at(x, y);
+            const std::uint8_t* q = plain.at(x, y);
+            double away = 0;
+            for (int c = 0; c < 3; ++c)
+                away += std::abs(p[c] - 0.4 * q[c]);
+            if (away > 24) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+        }
+    if (left < 0)
+        return {-1, 0};
+    return {left / CELL, glyphsFrom(left / CELL, right)};
+}
+
 void printFigure(const char* what, double value)
 {
     std::printf("  %-58s %10.0f\n", what, value);
@@ -383,6 +409,8 @@ TEST_F(StillScene, HHoldsTheHelpOverThePictureDarkenedBelowTheStatusLineAndCtrlL
     EXPECT_GT(scaledPixels(slovak, plain, below, 0.4), belowPixels * 4 / 5);
     EXPECT_EQ(differingPixels(english, plain, STATUS_BUT_RATE), 0) << "the status line is not darkened";
     EXPECT_GT(differingPixels(english, slovak, below), 5000) << "other texts";
+    EXPECT_EQ(helpHeading(english, plain), std::make_pair(10, 9)) << "Controls:";
+    EXPECT_EQ(helpHeading(slovak, plain), std::make_pair(10, 18)) << "Pouzivane klavesy:";
     EXPECT_EQ(differingPixels(plain, released, Region{0, STATUS_HEIGHT, plain.width, plain.height}), 0)
         << "the panel goes with the key";
 }
