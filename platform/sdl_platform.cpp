@@ -2,7 +2,9 @@
 //
 // - A window class is a name with its window procedure; registering the first
 //   one starts SDL's video subsystem, so a machine without a display fails
-//   right there.
+//   right there. SDL falls back to its "offscreen" driver when it finds no
+//   display, and the program would then run unseen until killed; the drivers
+//   that show nothing are taken only when SDL_VIDEODRIVER names them.
 // - The pixel format of a window can be chosen only when its native window is
 //   made (X11 picks the visual then), so createWindow only records the window
 //   and setPixelFormat makes the SDL window with that format, hidden until
@@ -56,6 +58,29 @@ struct RegisteredClass {
 
 int moduleToken;
 
+// SDL's video drivers that put nothing on a screen.
+bool showsNothing(const char* driver)
+{
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// Whether the comma-separated driver list `asked` names `driver`.
+bool named(const char* asked, const char* driver)
+{
+    if (!asked)
+        return false;
+    std::string list = asked;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool depthMatches(Uint32 format, std::uint32_t bits)
 {
     return SDL_BITSPERPIXEL(format) == bits || SDL_BYTESPERPIXEL(format) * 8u == bits;
@@ -101,6 +126,13 @@ struct SdlPlatform::State {
         SDL_SetHint(SDL_HINT_APP_NAME, "Penumbrix");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "penumbrix: no display: %s\n", SDL_GetError());
+            videoFailed = true;
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && showsNothing(driver) && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+            std::fprintf(stderr, "penumbrix: no display: SDL found only its \"%s\" video driver\n", driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             videoFailed = true;
             return false;
         }

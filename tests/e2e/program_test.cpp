@@ -224,3 +224,22 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "");
 }
+
+TEST(Program, WithoutADisplayItSaysSoAndEnds)
+{
+    ScratchDirectory directory;
+    directory.write("data/init.txt", "fullscreen=n\n");
+    // No X server, no Wayland compositor (not even the default socket in the
+    // runtime folder), and no driver chosen: what a remote shell without
+    // forwarding gives.
+    ChildProcess program({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                          "XDG_RUNTIME_DIR=" + directory.path(), PENUMBRIX_PROGRAM},
+                         directory.path());
+
+    ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
+    EXPECT_EQ(program.exitCode(), 0);
+    std::string errors = program.errorOutput();
+    EXPECT_NE(errors.find("ERROR: Chyba pri registracii triedy okna.\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Chyba pri tvorbe okna"), std::string::npos) << "no later step was tried";
+}
