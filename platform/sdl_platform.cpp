@@ -14,8 +14,9 @@
 //   as the desktop's own mode change refuses it. The accepted mode is applied
 //   to the popup window made next and given up when the mode is restored.
 // - SDL events become window messages when the queue is read: keys as
-//   virtual-key codes (keys pressed while Alt is held, and F10, as system
-//   keys), mouse buttons, the wheel at 120 per notch, size, activation and close.
+//   virtual-key codes, letters by the layout and the rest by place (keys
+//   pressed while Alt is held, and F10, as system keys), mouse buttons, the
+//   wheel at 120 per notch, size, activation and close.
 // - The window frame belongs to the window manager, outside the client area,
 //   so a window's outer size is its client size.
 #include "platform/sdl_platform.h"
@@ -260,7 +261,7 @@ void SdlPlatform::State::translate(const SDL_Event& event)
         if (!window)
             window = mainWindow();
         bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
-        std::uint8_t key = virtualKeyFromScancode(event.key.keysym.scancode, numLock);
+        std::uint8_t key = virtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym, numLock);
         if (key == 0)
             break;
         bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;

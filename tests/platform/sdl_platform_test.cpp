@@ -119,6 +119,43 @@ struct KeyCase {
     bool system;            // arrives as a system key
 };
 
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(" \n") + 1);
+    return text;
+}
+
+// Puts the X server on another keyboard layout for as long as it lives, then
+// back on the one it found (whatever the test's outcome).
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::string& layout)
+    {
+        std::istringstream query(runCommand("setxkbmap -query"));
+        for (std::string line; std::getline(query, line);) {
+            if (line.rfind("layout:", 0) == 0)
+                previousLayout = trimmed(line.substr(line.find_first_not_of(" ", 7)));
+            if (line.rfind("variant:", 0) == 0)
+                previousVariant = trimmed(line.substr(line.find_first_not_of(" ", 8)));
+        }
+        runCommand("setxkbmap " + layout, &status);
+    }
+    ~KeyboardLayout()
+    {
+        runCommand("setxkbmap -layout '" + previousLayout + "' -variant '" + previousVariant + "'");
+    }
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+    bool set() const { return status == 0 && !previousLayout.empty(); }
+    const std::string& previous() const { return previousLayout; }
+
+private:
+    std::string previousLayout;
+    std::string previousVariant;
+    int status = -1;
+};
+
 }  // namespace
 
 TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes)
@@ -155,6 +192,56 @@ TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes)
         if (seen.empty() || seen.back() != std::make_pair(m.message, m.wParam))
             seen.emplace_back(m.message, m.wParam);
     }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SdlPlatformTest, LettersFollowTheLayoutAndDigitsTheirPlace)
+{
+    struct LayoutCase {
+        const char* layout;
+        std::vector<KeyCase> keys;  // by the keysym the layout prints on the key
+    };
+    const LayoutCase layouts[] = {
+        // QWERTZ: Z and Y change places; the digits and the key beside 0 stay where they are.
+        {"de", {{"z", 'Z', false}, {"y", 'Y', false}, {"1", '1', false}, {"0", '0', false},
+                {"ssharp", VK_OEM_MINUS, false}}},
+        // AZERTY: A and Q, Z and W change places, M sits where QWERTY has the semicolon and a
+        // comma where QWERTY has M; the digit row prints marks and still gives digits.
+        {"fr", {{"m", 'M', false}, {"comma", VK_OEM_COMMA, false}, {"a", 'A', false}, {"q", 'Q', false},
+                {"z", 'Z', false}, {"w", 'W', false}, {"ampersand", '1', false}, {"eacute", '2', false},
+                {"agrave", '0', false}}},
+        // Cyrillic: the letters of another script keep the letters of their places.
+        {"ru", {{"Cyrillic_ve", 'D', false}, {"Cyrillic_ya", 'Z', false}, {"Cyrillic_be", VK_OEM_COMMA, false},
+                {"1", '1', false}}},
+    };
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const LayoutCase& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        KeyboardLayout active(layout.layout);
+        ASSERT_TRUE(active.set()) << "setxkbmap " << layout.layout;
+        std::string command = "xdotool key --delay 5";
+        for (const KeyCase& k : layout.keys)
+            command += std::string(" ") + k.keysym;
+        runCommand(command);
+
+        std::vector<std::pair<std::uint32_t, WParam>> expected, seen;
+        for (const KeyCase& k : layout.keys) {
+            expected.emplace_back(WM_KEYDOWN, k.key);
+            expected.emplace_back(WM_KEYUP, k.key);
+        }
+        for (const Message& m : collectInput(expected.size()))
+            seen.emplace_back(m.message, m.wParam);
+        EXPECT_EQ(seen, expected);
+    }
+
+    // And back on the layout the server had: letters by place again.
+    runCommand("xdotool key --delay 5 z y m");
+    std::vector<std::pair<std::uint32_t, WParam>> seen;
+    for (const Message& m : collectInput(6))
+        seen.emplace_back(m.message, m.wParam);
+    const std::vector<std::pair<std::uint32_t, WParam>> expected = {
+        {WM_KEYDOWN, 'Z'}, {WM_KEYUP, 'Z'}, {WM_KEYDOWN, 'Y'}, {WM_KEYUP, 'Y'}, {WM_KEYDOWN, 'M'}, {WM_KEYUP, 'M'}};
     EXPECT_EQ(seen, expected);
 }
 
