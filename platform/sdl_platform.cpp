@@ -10,9 +10,11 @@
 //   and setPixelFormat makes the SDL window with that format, hidden until
 //   showWindow. A device context is the window itself.
 // - A fullscreen display mode must be one that the display lists with exactly
-//   that size and depth; anything else is refused with DISP_CHANGE_BADMODE,
-//   as the desktop's own mode change refuses it. The accepted mode is applied
-//   to the popup window made next and given up when the mode is restored.
+//   that size, at a depth up to the listed one (the depth cannot be changed,
+//   and a shallower request is served by the deeper mode); anything else is
+//   refused with DISP_CHANGE_BADMODE, as the desktop's own mode change
+//   refuses it. The accepted mode is applied to the popup window made next
+//   and given up when the mode is restored.
 // - SDL events become window messages when the queue is read: keys as
 //   virtual-key codes, letters by the layout and the rest by place (keys
 //   pressed while Alt is held, and F10, as system keys), mouse buttons, the
@@ -82,9 +84,11 @@ bool named(const char* asked, const char* driver)
     return false;
 }
 
-bool depthMatches(Uint32 format, std::uint32_t bits)
+// X cannot change the colour depth, so a listed mode serves any depth up to its
+// own (counted with or without its padding byte).
+bool depthFits(Uint32 format, std::uint32_t bits)
 {
-    return SDL_BITSPERPIXEL(format) == bits || SDL_BYTESPERPIXEL(format) * 8u == bits;
+    return bits <= std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
 }
 
 // The lParam bits of a key message: repeat count, scancode, context (Alt
@@ -383,7 +387,7 @@ std::int32_t SdlPlatform::changeDisplaySettings(const DisplayMode* mode, std::ui
             continue;
         if ((mode->fields & DM_PELSHEIGHT) && static_cast<std::uint32_t>(listed.h) != mode->height)
             continue;
-        if ((mode->fields & DM_BITSPERPEL) && !depthMatches(listed.format, mode->bitsPerPixel))
+        if ((mode->fields & DM_BITSPERPEL) && !depthFits(listed.format, mode->bitsPerPixel))
             continue;
         state->fullscreenMode = listed;
         state->fullscreenModeSet = true;

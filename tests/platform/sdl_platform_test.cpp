@@ -325,7 +325,7 @@ TEST_F(SdlPlatformTest, ClientSizeAndSizeMessage)
     EXPECT_TRUE(sized);
 }
 
-TEST_F(SdlPlatformTest, DisplayModesMustBeListedExactly)
+TEST_F(SdlPlatformTest, DisplayModesMustBeListedInSizeAndAtMostAsDeep)
 {
     auto [width, height] = screenSize();
     ASSERT_GT(width, 0);
@@ -339,7 +339,13 @@ TEST_F(SdlPlatformTest, DisplayModesMustBeListedExactly)
     };
     const Case cases[] = {
         {800, 599, 24, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADMODE},
+        {800, 599, 16, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADMODE},
+        // The depth cannot change, so shallower requests take the display's mode; deeper ones cannot.
         {std::uint32_t(width), std::uint32_t(height), 16, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
+         DISP_CHANGE_SUCCESSFUL},
+        {std::uint32_t(width), std::uint32_t(height), 8, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
+         DISP_CHANGE_SUCCESSFUL},
+        {std::uint32_t(width), std::uint32_t(height), 48, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
          DISP_CHANGE_BADMODE},
         {std::uint32_t(width), std::uint32_t(height), 24, 0x80, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADFLAGS},
         {std::uint32_t(width), std::uint32_t(height), 24, CDS_FULLSCREEN, 12, DISP_CHANGE_BADPARAM},
