@@ -13,8 +13,9 @@
 //   that size, at a depth up to the listed one (the depth cannot be changed,
 //   and a shallower request is served by the deeper mode); anything else is
 //   refused with DISP_CHANGE_BADMODE, as the desktop's own mode change
-//   refuses it. The accepted mode is applied to the popup window made next
-//   and given up when the mode is restored.
+//   refuses it. The accepted mode is applied to the popup window made next,
+//   when that window is shown (showWindow reports whether the display took
+//   it), and given up when the mode is restored.
 // - SDL events become window messages when the queue is read: keys as
 //   virtual-key codes, letters by the layout and the rest by place (keys
 //   pressed while Alt is held, and F10, as system keys), mouse buttons, the
@@ -43,6 +44,8 @@ struct PlatformWindow {
     std::uint32_t style = 0;
     int x = 0, y = 0, width = 0, height = 0;
     SDL_Window* sdl = nullptr;  // made by setPixelFormat
+    bool fullscreen = false;    // made to take the accepted fullscreen mode
+    bool fullscreenRefused = false;  // SDL would not make it fullscreen
     bool deviceContextTaken = false;
     bool minimised = false;
 };
@@ -433,10 +436,26 @@ bool SdlPlatform::destroyWindow(WindowHandle window)
     return true;
 }
 
-void SdlPlatform::showWindow(WindowHandle window)
+bool SdlPlatform::showWindow(WindowHandle window)
 {
-    if (state->known(window) && window->sdl)
-        SDL_ShowWindow(window->sdl);
+    if (!state->known(window) || !window->sdl)
+        return false;
+    SDL_ClearError();
+    SDL_ShowWindow(window->sdl);
+    if (!window->fullscreen)
+        return true;
+    if (window->fullscreenRefused)
+        return false;
+    // SDL does not say when the display refuses the mode; the display's mode tells.
+    SDL_DisplayMode current{};
+    int display = SDL_GetWindowDisplayIndex(window->sdl);
+    bool taken = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) && display >= 0 &&
+                 SDL_GetCurrentDisplayMode(display, &current) == 0 && current.w == state->fullscreenMode.w &&
+                 current.h == state->fullscreenMode.h;
+    if (!taken)
+        std::fprintf(stderr, "penumbrix: the display did not take the fullscreen mode %dx%d: %s\n",
+                     state->fullscreenMode.w, state->fullscreenMode.h, SDL_GetError());
+    return taken;
 }
 
 void SdlPlatform::setForegroundWindow(WindowHandle window)
@@ -512,9 +531,13 @@ bool SdlPlatform::setPixelFormat(DeviceContext dc, int format, const PixelFormat
         std::fprintf(stderr, "penumbrix: no window with this pixel format: %s\n", SDL_GetError());
         return false;
     }
-    if (popup && state->fullscreenModeSet) {
-        SDL_SetWindowDisplayMode(sdl, &state->fullscreenMode);
-        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+    // SDL changes the display mode only when the window appears (showWindow checks it).
+    dc->fullscreen = popup && state->fullscreenModeSet;
+    if (dc->fullscreen && (SDL_SetWindowDisplayMode(sdl, &state->fullscreenMode) != 0 ||
+                           SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0)) {
+        std::fprintf(stderr, "penumbrix: no fullscreen window in the mode %dx%d: %s\n", state->fullscreenMode.w,
+                     state->fullscreenMode.h, SDL_GetError());
+        dc->fullscreenRefused = true;
     }
     dc->sdl = sdl;
     return true;

@@ -69,7 +69,7 @@ protected:
         DeviceContext dc = sdl.getDC(window);
         ASSERT_EQ(dc, window);
         ASSERT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programPixelFormat()), programPixelFormat()));
-        sdl.showWindow(window);
+        ASSERT_TRUE(sdl.showWindow(window)) << "shown as asked (a popup in the accepted mode)";
         sdl.setForegroundWindow(window);
         sdl.setFocus(window);
         drain();

@@ -95,9 +95,10 @@ bool ScriptedPlatform::destroyWindow(WindowHandle window)
     return true;
 }
 
-void ScriptedPlatform::showWindow(WindowHandle)
+bool ScriptedPlatform::showWindow(WindowHandle)
 {
     calls.push_back("showWindow");
+    return !fails("showWindow");
 }
 
 void ScriptedPlatform::setForegroundWindow(WindowHandle)
