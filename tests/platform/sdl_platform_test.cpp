@@ -430,15 +430,15 @@ TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
         std::atomic<bool> done{false};
         std::thread answerer([&] {
             // The box is an SDL window of its own; xdotool search does not see it, xwininfo does.
-            std::string id;
-            waitUntil(
-                [&] {
-                    id = runCommand("xwininfo -root -tree | grep '\"Penumbrix question\"' | awk '{print $1}' | head -1");
-                    return !id.empty() || done;
-                },
-                10.0, 0.05);
-            id.erase(id.find_last_not_of("\n") + 1);
-            runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
+            // It can be on the screen a moment before it reads keys, so the key is pressed
+            // again until the box has answered.
+            while (!done) {
+                std::string id =
+                    trimmed(runCommand("xwininfo -root -tree | grep '\"Penumbrix question\"' | awk '{print $1}' | head -1"));
+                if (!id.empty())
+                    runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
+                waitUntil([&] { return done.load(); }, 0.5, 0.02);
+            }
         });
         int answer = sdl.messageBox(nullptr, "Chcete pokra\xE8ovat?", "Penumbrix question", c.type);
         done = true;
