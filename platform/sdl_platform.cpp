@@ -20,6 +20,8 @@
 //   virtual-key codes, letters by the layout and the rest by place (keys
 //   pressed while Alt is held, and F10, as system keys), mouse buttons, the
 //   wheel at 120 per notch, size, activation and close.
+// - A window larger than SDL makes is refused by createWindow, so that the
+//   failure is told at the window's step and not at the pixel format's.
 // - The window frame belongs to the window manager, outside the client area,
 //   so a window's outer size is its client size.
 #include "platform/sdl_platform.h"
@@ -63,6 +65,9 @@ struct RegisteredClass {
 };
 
 int moduleToken;
+
+// SDL makes no window larger than this on a side.
+constexpr int LARGEST_WINDOW_SIDE = 16384;
 
 // SDL's video drivers that put nothing on a screen.
 bool showsNothing(const char* driver)
@@ -411,6 +416,11 @@ WindowHandle SdlPlatform::createWindow(std::uint32_t, const char* className, con
     RegisteredClass* registered = state->findClass(className);
     if (!registered || parent || !state->startVideo())
         return nullptr;
+    if (width > LARGEST_WINDOW_SIDE || height > LARGEST_WINDOW_SIDE) {
+        std::fprintf(stderr, "penumbrix: no window of %dx%d: at most %d pixels on a side\n", width, height,
+                     LARGEST_WINDOW_SIDE);
+        return nullptr;
+    }
     auto* window = new PlatformWindow;
     window->className = registered->name;
     window->procedure = registered->procedure;

@@ -294,6 +294,24 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds)
     EXPECT_EQ(errors.find("Chyba pri tvorbe okna"), std::string::npos) << "no later step was tried";
 }
 
+TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
+{
+    ScratchDirectory directory;
+    directory.write("data/init.txt", "fullscreen=n\nwidth=100000\nheight=600\n");
+    Program program(directory);
+
+    EXPECT_TRUE(program->waitForErrorOutput("ERROR: Chyba pri tvorbe okna.\n", 30)) << program->errorOutput();
+    std::string box = boxTitled("ERROR", 30);
+    ASSERT_FALSE(box.empty()) << "the message is a box on the screen";
+    typeInto(box, "Return");
+    ASSERT_TRUE(program->waitForExit(30));
+    EXPECT_EQ(program->exitCode(), 0);
+    std::string errors = program->errorOutput();
+    EXPECT_EQ(errors.find("PixelFormat"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_TRUE(windowTitled("Penumbrix", 0.1).empty());
+}
+
 TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsModeBack)
 {
     const auto desktop = screenSize();

@@ -414,6 +414,32 @@ TEST_F(SdlPlatformTest, ClassesRegisterOnceAndWindowsNeedTheirClass)
     EXPECT_FALSE(sdl.destroyWindow(made));
 }
 
+// SDL makes no window larger than 16384 pixels on a side; such a window is
+// refused where it is made, not later with its pixel format.
+TEST_F(SdlPlatformTest, AWindowLargerThanTheSystemMakesIsRefusedWhereItIsMade)
+{
+    struct Case {
+        int width, height;
+        bool made;
+    };
+    const Case cases[] = {
+        {16384, 16, true}, {16, 16384, true}, {16385, 16, false}, {16, 16385, false}, {100000, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        WindowHandle made = sdl.createWindow(WS_EX_APPWINDOW, "PlatformTest", "Large window", WS_OVERLAPPEDWINDOW,
+                                             0, 0, c.width, c.height, nullptr, sdl.moduleInstance());
+        ASSERT_EQ(made != nullptr, c.made);
+        if (!made)
+            continue;
+        DeviceContext dc = sdl.getDC(made);
+        EXPECT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programPixelFormat()), programPixelFormat()))
+            << "the largest window that is made is one the system makes";
+        EXPECT_TRUE(sdl.releaseDC(made, dc));
+        EXPECT_TRUE(sdl.destroyWindow(made));
+    }
+}
+
 TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
 {
     struct Case {
