@@ -76,6 +76,21 @@ TEST_F(MainLoopTest, EveryWaitingMessageIsHandledBeforeAFrame)
     EXPECT_EQ(fakeScene.destroyed, 1);
 }
 
+TEST_F(MainLoopTest, TheQuitMessageCarriesTheExitCode)
+{
+    settingsFile("fullscreen=n\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 2)
+            platform.postQuitMessage(42);
+    };
+
+    EXPECT_EQ(run(), 42);
+
+    EXPECT_EQ(fakeScene.frames, 1);
+    EXPECT_EQ(fakeScene.destroyed, 1);
+    EXPECT_EQ(window, nullptr) << "the window is torn down before the program ends";
+}
+
 TEST_F(MainLoopTest, AMinimisedWindowSwapsButDrawsNoFrames)
 {
     settingsFile("fullscreen=n\n");

@@ -28,6 +28,9 @@ public:
     // Installs this platform for the program and puts the previous one back at destruction.
     void install();
 
+    // What defWindowProc returns: no handled message returns it.
+    static constexpr LResult DEFAULT_RESULT = 0x5EED;
+
     // ---- script ----
     // Names of the operations that fail: "registerClass", "createWindow",
     // "getDC", "choosePixelFormat", "setPixelFormat", "createContext",
