@@ -1,0 +1,68 @@
+// A CPU ray caster that answers one question: does any triangle of a set
+// cross the segment between two points? It is the shadow tests' oracle,
+// written apart from the program's shadow code: it knows nothing of light
+// facing, silhouettes or stencil counts, only of triangles.
+//
+// The triangles sit in a bounding-volume hierarchy (median splits along the
+// longest axis of the centroids, a few triangles per leaf), so a query costs
+// a few dozen box and triangle tests even for the whole scene, which keeps
+// tens of thousands of queries per frame cheap under the sanitizers too.
+// Everything is in double precision; the triangle test counts hits on edges
+// and corners, so a segment through an edge shared by two triangles cannot
+// slip between them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Point3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+inline Point3 operator+(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Point3 operator*(double s, const Point3& a) { return {s * a.x, s * a.y, s * a.z}; }
+inline double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Point3 cross(const Point3& a, const Point3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double length(const Point3& a);
+
+class RayCaster {
+public:
+    void addTriangle(const Point3& a, const Point3& b, const Point3& c);
+    // Builds the hierarchy; call once after the last addTriangle.
+    void build();
+
+    // True when a triangle meets the segment strictly between `from` and
+    // `to` (a hit at either end point does not count).
+    bool blocked(const Point3& from, const Point3& to) const;
+
+    std::size_t triangleCount() const { return triangles.size(); }
+
+private:
+    struct Triangle {
+        Point3 a;
+        Point3 edge1;  // b - a
+        Point3 edge2;  // c - a
+    };
+    struct Box {
+        Point3 low;
+        Point3 high;
+    };
+    struct Node {
+        Box box;
+        std::uint32_t first = 0;  // leaf: first triangle; inner: the second child (the first follows the node)
+        std::uint32_t count = 0;  // triangles in a leaf; 0 for an inner node
+    };
+
+    std::uint32_t buildNode(std::uint32_t first, std::uint32_t count, std::vector<Point3>& centroids,
+                            std::vector<Box>& bounds);
+    bool hits(const Triangle& triangle, const Point3& origin, const Point3& direction) const;
+
+    std::vector<Triangle> triangles;
+    std::vector<Node> nodes;
+};
