@@ -3,6 +3,17 @@
 #include <cmath>
 #include <utility>
 
+#include "camera/camera.h"
+
+namespace {
+
+Point3 point(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+}  // namespace
+
 Matrix4d operator*(const Matrix4d& a, const Matrix4d& b)
 {
     Matrix4d product;
@@ -67,6 +78,11 @@ Matrix4d frameProjection(int width, int height, double far, bool infiniteFar)
         p.m[14] = -2.0 * near;
     }
     return p;
+}
+
+CameraPose poseOf(const Camera& camera)
+{
+    return {point(camera.position), point(camera.forward), point(camera.up), point(camera.right)};
 }
 
 Matrix4d viewMatrix(const CameraPose& pose)

@@ -30,6 +30,9 @@ struct CameraPose {
     Point3 up;
     Point3 right;
 };
+class Camera;
+// The camera's eye and axes as they stand.
+CameraPose poseOf(const Camera& camera);
 Matrix4d viewMatrix(const CameraPose& pose);
 
 // Window point (x, y from the bottom left, depth in 0..1) to the world, by the

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <vector>
 
+#include "camera/camera.h"
 #include "tests/mesh/model_file.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
+#include "tests/support/gl_test_window.h"
 
 namespace {
 
@@ -185,4 +187,33 @@ TEST(FrameMatrices, UnprojectionUndoesTheProjectionForBothFarPlanes)
     const Matrix4d finite = frameProjection(800, 600, 100, false);
     EXPECT_NEAR(finite.m[10], -100.1 / 99.9, 1e-12);
     EXPECT_NEAR(finite.m[14], -20.0 / 99.9, 1e-12);
+}
+
+// The matrices worked out here are the ones OpenGL gets: gluPerspective's,
+// and the view that the camera loads for the same eye and axes.
+TEST(FrameMatrices, MatchGluPerspectiveAndTheCamerasView)
+{
+    GlTestWindow gl(64, 64);
+    ASSERT_GL_READY(gl);
+    GLdouble m[16];
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, 800.0 / 600.0, 0.1, 100.0);
+    glGetDoublev(GL_PROJECTION_MATRIX, m);
+    const Matrix4d projection = frameProjection(800, 600, 100, false);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(projection.m[i], m[i], 1e-6 * (1 + std::fabs(m[i]))) << "element " << i;
+
+    Camera camera;
+    camera.releaseMouse();
+    camera.position = {3.5f, -1.25f, 7};
+    camera.forward = {-0.6f, -0.48f, -0.64f};
+    camera.up = {-0.32f, 0.876f, -0.36f};
+    camera.right = {0.8f, 0, -0.6f};
+    glMatrixMode(GL_MODELVIEW);
+    camera.loadView();
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    const Matrix4d view = viewMatrix(poseOf(camera));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(view.m[i], m[i], 1e-5) << "element " << i;
 }
