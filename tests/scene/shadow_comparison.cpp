@@ -9,6 +9,8 @@ namespace {
 
 constexpr int REACH = 2;                               // pixels around a sample that must be clean
 constexpr int BLOCK = 2 * REACH + 1;
+constexpr int MARGIN = REACH + 1;                      // the block and a ring round it
+constexpr int REGION = BLOCK + 2;
 constexpr double DEPTH_STEP = 1.0 / 16777215.0;        // one step of a 24-bit depth buffer
 constexpr std::size_t EXAMPLES_KEPT = 8;
 
@@ -57,10 +59,10 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                                const Point3& light, const RayCaster& casters, const ComparisonSettings& settings)
 {
     ShadowAgreement result;
-    const int top = frame.height - settings.topRowsSkipped - REACH;
+    const int top = frame.height - settings.topRowsSkipped - MARGIN;
     const int half = settings.stride / 2;
-    for (int y = REACH + half; y < top; y += settings.stride) {
-        for (int x = REACH + half; x < frame.width - REACH; x += settings.stride) {
+    for (int y = MARGIN + half; y < top; y += settings.stride) {
+        for (int x = MARGIN + half; x < frame.width - MARGIN; x += settings.stride) {
             if (frame.depthAt(x, y) >= 1.0f)
                 continue;
             ++result.surfacePixels;
@@ -69,17 +71,19 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                 result.marks.push_back({x, y, kind});
             };
 
-            // The block's depths, row by row from the bottom left.
-            double depth[BLOCK][BLOCK];
+            // The depths of the block and of a ring of one pixel round it
+            // (for the normals of the block's edge), row by row from the
+            // bottom left: region[j][i] is pixel (x - MARGIN + i, y - MARGIN + j).
+            double depth[REGION][REGION];
             bool background = false;
-            for (int j = 0; j < BLOCK; ++j)
-                for (int i = 0; i < BLOCK; ++i) {
-                    depth[j][i] = frame.depthAt(x - REACH + i, y - REACH + j);
+            for (int j = 0; j < REGION; ++j)
+                for (int i = 0; i < REGION; ++i) {
+                    depth[j][i] = frame.depthAt(x - MARGIN + i, y - MARGIN + j);
                     background = background || depth[j][i] >= 1.0;
                 }
             bool edge = background;
-            for (int j = 0; j < BLOCK && !edge; ++j)
-                for (int i = 1; i + 1 < BLOCK && !edge; ++i)
+            for (int j = 1; j <= BLOCK && !edge; ++j)
+                for (int i = 2; i < BLOCK && !edge; ++i)
                     edge = breaksPlane(depth[j][i - 1], depth[j][i], depth[j][i + 1]) ||
                            breaksPlane(depth[i - 1][j], depth[i][j], depth[i + 1][j]);
             if (edge) {
@@ -87,11 +91,11 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                 continue;
             }
 
-            Point3 world[BLOCK][BLOCK];
+            Point3 world[REGION][REGION];
             bool atLight = false;
-            for (int j = 0; j < BLOCK; ++j)
-                for (int i = 0; i < BLOCK; ++i) {
-                    world[j][i] = unprojection.world(x - REACH + i + 0.5, y - REACH + j + 0.5, depth[j][i]);
+            for (int j = 0; j < REGION; ++j)
+                for (int i = 0; i < REGION; ++i) {
+                    world[j][i] = unprojection.world(x - MARGIN + i + 0.5, y - MARGIN + j + 0.5, depth[j][i]);
                     atLight = atLight || length(world[j][i] - light) < settings.markerRadius;
                 }
             if (atLight) {
@@ -99,26 +103,30 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                 continue;
             }
 
-            const Point3& centre = world[REACH][REACH];
-            Point3 normal = cross(world[REACH][BLOCK - 1] - world[REACH][0], world[BLOCK - 1][REACH] - world[0][REACH]);
-            const double normalLength = length(normal);
-            if (!(normalLength > 0.0)) {
-                skip(SampleMark::Skipped, result.nearEdges);
-                continue;
-            }
-            normal = (1.0 / normalLength) * normal;
-            if (dot(normal, eye - centre) < 0.0)
-                normal = -1.0 * normal;
+            const Point3& centre = world[MARGIN][MARGIN];
             const double distance = length(centre - eye);
             const double offset = 2e-3 + 3e-6 * distance * distance;
-            auto inShadow = [&](const Point3& p) { return casters.blocked(p + offset * normal, light); };
+            // The ray cast's answer at a pixel of the block, from a start off
+            // the surface along the pixel's own normal (from its four
+            // neighbours), on the side where the light is.
+            auto inShadow = [&](int i, int j) {
+                const Point3& p = world[j][i];
+                Point3 normal = cross(world[j][i + 1] - world[j][i - 1], world[j + 1][i] - world[j - 1][i]);
+                const double size = length(normal);
+                if (!(size > 0.0))
+                    return false;
+                normal = (offset / size) * normal;
+                if (dot(normal, light - p) < 0.0)
+                    normal = -1.0 * normal;
+                return casters.blocked(p + normal, light);
+            };
 
-            const bool shadowed = inShadow(centre);
+            const bool shadowed = inShadow(MARGIN, MARGIN);
             bool oracleEdge = false;
-            for (int j = 0; j < BLOCK && !oracleEdge; ++j)
-                for (int i = 0; i < BLOCK && !oracleEdge; ++i)
-                    if (i != REACH || j != REACH)
-                        oracleEdge = inShadow(world[j][i]) != shadowed;
+            for (int j = 1; j <= BLOCK && !oracleEdge; ++j)
+                for (int i = 1; i <= BLOCK && !oracleEdge; ++i)
+                    if (i != MARGIN || j != MARGIN)
+                        oracleEdge = inShadow(i, j) != shadowed;
             if (oracleEdge) {
                 skip(SampleMark::Skipped, result.nearEdges);
                 continue;

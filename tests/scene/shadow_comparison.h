@@ -28,12 +28,18 @@
 //   - lies away from the light marker, which draws no volume and takes no
 //     part in the comparison.
 //
-// The segment starts a little off the surface, on the side the eye sees,
-// along the normal of the block's plane (the block is flat by the first
-// rule). The offset is larger than the error of a point taken from a 24-bit
-// depth, which grows with the square of the distance; along the normal it
-// clears the surface whatever the angle of the light, where an offset toward
-// the light would not at grazing light.
+// The segment starts a little off the surface along the normal of the
+// block's plane (the block is flat by the first rule), on the side of that
+// plane where the light is. The offset is larger than the error of a point
+// taken from a 24-bit depth, which grows with the square of the distance, so
+// the start clears the surface it lies on whatever the angle of the light:
+// a face turned toward the light starts in front of itself and sees the light
+// unless something else is in the way; a caster's face turned away starts
+// inside the caster, whose closed surface then blocks the segment, as its
+// shadow volume holds that face; a face of the surroundings turned away
+// starts inside a wall or the floor, which casts no shadow, and stays lit as
+// in the frame. Offsetting toward the light instead would leave a face lit
+// at a grazing angle to the rounding of its depth.
 #pragma once
 
 #include <cstdint>
