@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace {
 
 constexpr std::uint32_t LEAF_SIZE = 4;
+constexpr int BINS = 12;
+constexpr double BOX_COST = 0.25;  // a box test against a triangle test, for the heuristic
 // Barycentric slack: edges and corners count as hits.
 constexpr double EDGE_SLACK = 1e-9;
 // The segment's own ends are not hits: a point on a surface does not shadow itself.
@@ -17,15 +18,30 @@ double component(const Point3& p, int axis)
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-Point3 lower(const Point3& a, const Point3& b)
-{
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
-}
+struct Bounds {
+    double low[3] = {1e300, 1e300, 1e300};
+    double high[3] = {-1e300, -1e300, -1e300};
 
-Point3 upper(const Point3& a, const Point3& b)
-{
-    return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
-}
+    void add(const double* lo, const double* hi)
+    {
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], lo[a]);
+            high[a] = std::max(high[a], hi[a]);
+        }
+    }
+    void add(const Point3& p)
+    {
+        const double q[3] = {p.x, p.y, p.z};
+        add(q, q);
+    }
+    double area() const
+    {
+        if (low[0] > high[0])
+            return 0.0;
+        const double x = high[0] - low[0], y = high[1] - low[1], z = high[2] - low[2];
+        return x * y + y * z + z * x;
+    }
+};
 
 }  // namespace
 
@@ -48,10 +64,13 @@ void RayCaster::build()
     std::vector<Box> bounds(triangles.size());
     for (std::size_t i = 0; i < triangles.size(); ++i) {
         const Triangle& t = triangles[i];
-        const Point3 b = t.a + t.edge1;
-        const Point3 c = t.a + t.edge2;
-        bounds[i] = {lower(lower(t.a, b), c), upper(upper(t.a, b), c)};
-        centroids[i] = (1.0 / 3.0) * (t.a + b + c);
+        const Point3 corners[3] = {t.a, t.a + t.edge1, t.a + t.edge2};
+        Bounds b;
+        for (const Point3& c : corners)
+            b.add(c);
+        std::copy(b.low, b.low + 3, bounds[i].low);
+        std::copy(b.high, b.high + 3, bounds[i].high);
+        centroids[i] = (1.0 / 3.0) * (corners[0] + corners[1] + corners[2]);
     }
     nodes.reserve(2 * triangles.size() / LEAF_SIZE + 1);
     buildNode(0, static_cast<std::uint32_t>(triangles.size()), centroids, bounds);
@@ -62,46 +81,82 @@ std::uint32_t RayCaster::buildNode(std::uint32_t first, std::uint32_t count, std
 {
     const std::uint32_t index = static_cast<std::uint32_t>(nodes.size());
     nodes.push_back({});
-    Box box = bounds[first];
-    Point3 centreLow = centroids[first];
-    Point3 centreHigh = centroids[first];
+    Bounds box, centres;
     for (std::uint32_t i = first; i < first + count; ++i) {
-        box = {lower(box.low, bounds[i].low), upper(box.high, bounds[i].high)};
-        centreLow = lower(centreLow, centroids[i]);
-        centreHigh = upper(centreHigh, centroids[i]);
+        box.add(bounds[i].low, bounds[i].high);
+        centres.add(centroids[i]);
     }
-    nodes[index].box = box;
-
-    const Point3 extent = centreHigh - centreLow;
-    const int axis = extent.x >= extent.y && extent.x >= extent.z ? 0 : extent.y >= extent.z ? 1 : 2;
-    if (count <= LEAF_SIZE || component(extent, axis) <= 0.0) {
+    std::copy(box.low, box.low + 3, nodes[index].box.low);
+    std::copy(box.high, box.high + 3, nodes[index].box.high);
+    auto makeLeaf = [&] {
         nodes[index].first = first;
         nodes[index].count = count;
         return index;
-    }
+    };
+    if (count <= LEAF_SIZE)
+        return makeLeaf();
 
-    // Median split: sort this range's triangles (with their centroids and
-    // bounds) by the centroid along the axis, through an index permutation.
-    std::vector<std::uint32_t> order(count);
-    std::iota(order.begin(), order.end(), first);
-    const std::uint32_t half = count / 2;
-    std::nth_element(order.begin(), order.begin() + half, order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return component(centroids[a], axis) < component(centroids[b], axis);
-    });
-    std::vector<Triangle> movedTriangles(count);
-    std::vector<Point3> movedCentroids(count);
-    std::vector<Box> movedBounds(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        movedTriangles[i] = triangles[order[i]];
-        movedCentroids[i] = centroids[order[i]];
-        movedBounds[i] = bounds[order[i]];
+    // The cheapest split by the surface area heuristic, over BINS bins of the
+    // centroids along each axis.
+    int bestAxis = -1;
+    int bestBin = 0;
+    double bestCost = box.area() * count;  // the cost of a leaf, in the same units
+    for (int axis = 0; axis < 3; ++axis) {
+        const double low = centres.low[axis], extent = centres.high[axis] - low;
+        if (!(extent > 0.0))
+            continue;
+        Bounds binBounds[BINS];
+        std::uint32_t binCount[BINS] = {};
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            const int bin = std::min(BINS - 1, static_cast<int>(BINS * (component(centroids[i], axis) - low) / extent));
+            binBounds[bin].add(bounds[i].low, bounds[i].high);
+            ++binCount[bin];
+        }
+        double rightArea[BINS] = {};
+        std::uint32_t rightCount[BINS] = {};
+        Bounds right;
+        std::uint32_t n = 0;
+        for (int b = BINS - 1; b > 0; --b) {
+            right.add(binBounds[b].low, binBounds[b].high);
+            n += binCount[b];
+            rightArea[b] = right.area();
+            rightCount[b] = n;
+        }
+        Bounds left;
+        n = 0;
+        for (int b = 0; b + 1 < BINS; ++b) {
+            left.add(binBounds[b].low, binBounds[b].high);
+            n += binCount[b];
+            if (n == 0 || rightCount[b + 1] == 0)
+                continue;
+            const double cost = BOX_COST * box.area() + left.area() * n + rightArea[b + 1] * rightCount[b + 1];
+            if (cost < bestCost) {
+                bestCost = cost;
+                bestAxis = axis;
+                bestBin = b;
+            }
+        }
     }
-    std::copy(movedTriangles.begin(), movedTriangles.end(), triangles.begin() + first);
-    std::copy(movedCentroids.begin(), movedCentroids.end(), centroids.begin() + first);
-    std::copy(movedBounds.begin(), movedBounds.end(), bounds.begin() + first);
+    if (bestAxis < 0)
+        return makeLeaf();
 
-    buildNode(first, half, centroids, bounds);
-    const std::uint32_t second = buildNode(first + half, count - half, centroids, bounds);
+    // Partition the range (triangles, centroids and bounds together).
+    const double low = centres.low[bestAxis], extent = centres.high[bestAxis] - low;
+    auto onLeft = [&](std::uint32_t i) {
+        return std::min(BINS - 1, static_cast<int>(BINS * (component(centroids[i], bestAxis) - low) / extent)) <=
+               bestBin;
+    };
+    std::uint32_t split = first;
+    for (std::uint32_t i = first; i < first + count; ++i)
+        if (onLeft(i)) {
+            std::swap(triangles[i], triangles[split]);
+            std::swap(centroids[i], centroids[split]);
+            std::swap(bounds[i], bounds[split]);
+            ++split;
+        }
+
+    buildNode(first, split - first, centroids, bounds);
+    const std::uint32_t second = buildNode(split, first + count - split, centroids, bounds);
     nodes[index].first = second;
     nodes[index].count = 0;
     return index;
@@ -132,39 +187,39 @@ bool RayCaster::blocked(const Point3& from, const Point3& to) const
     if (nodes.empty())
         return false;
     const Point3 direction = to - from;
-    auto inverseOf = [](double d) { return d == 0.0 ? 0.0 : 1.0 / d; };  // zero: handled per slab
-    const Point3 inverse{inverseOf(direction.x), inverseOf(direction.y), inverseOf(direction.z)};
-
-    auto meetsBox = [&](const Box& box) {
-        double enter = 0.0;
-        double leave = 1.0;
-        for (int axis = 0; axis < 3; ++axis) {
-            const double o = component(from, axis);
-            if (component(direction, axis) == 0.0) {
-                // Parallel to this slab: inside it all along, or never.
-                if (o < component(box.low, axis) || o > component(box.high, axis))
-                    return false;
-                continue;
-            }
-            const double inv = component(inverse, axis);
-            double t0 = (component(box.low, axis) - o) * inv;
-            double t1 = (component(box.high, axis) - o) * inv;
-            if (t0 > t1)
-                std::swap(t0, t1);
-            enter = std::max(enter, t0);
-            leave = std::min(leave, t1);
-            if (enter > leave)
-                return false;
-        }
-        return true;
-    };
+    const double origin[3] = {from.x, from.y, from.z};
+    const double step[3] = {direction.x, direction.y, direction.z};
+    double inverse[3];
+    for (int a = 0; a < 3; ++a)
+        inverse[a] = step[a] == 0.0 ? 0.0 : 1.0 / step[a];
 
     std::uint32_t stack[128];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
-        const Node& node = nodes[stack[--depth]];
-        if (!meetsBox(node.box))
+        const std::uint32_t at = stack[--depth];
+        const Node& node = nodes[at];
+        // Slab test of the segment's parameter range [0, 1] against the box;
+        // a segment parallel to a slab is inside it all along or never.
+        double enter = 0.0, leave = 1.0;
+        bool meets = true;
+        for (int a = 0; a < 3 && meets; ++a) {
+            if (step[a] == 0.0) {
+                meets = origin[a] >= node.box.low[a] && origin[a] <= node.box.high[a];
+                continue;
+            }
+            double t0 = (node.box.low[a] - origin[a]) * inverse[a];
+            double t1 = (node.box.high[a] - origin[a]) * inverse[a];
+            if (t0 > t1) {
+                const double t = t0;
+                t0 = t1;
+                t1 = t;
+            }
+            enter = t0 > enter ? t0 : enter;
+            leave = t1 < leave ? t1 : leave;
+            meets = enter <= leave;
+        }
+        if (!meets)
             continue;
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i)
@@ -172,9 +227,8 @@ bool RayCaster::blocked(const Point3& from, const Point3& to) const
                     return true;
             continue;
         }
-        const std::uint32_t self = static_cast<std::uint32_t>(&node - nodes.data());
         stack[depth++] = node.first;
-        stack[depth++] = self + 1;
+        stack[depth++] = at + 1;
     }
     return false;
 }

@@ -3,10 +3,11 @@
 // written apart from the program's shadow code: it knows nothing of light
 // facing, silhouettes or stencil counts, only of triangles.
 //
-// The triangles sit in a bounding-volume hierarchy (median splits along the
-// longest axis of the centroids, a few triangles per leaf), so a query costs
-// a few dozen box and triangle tests even for the whole scene, which keeps
-// tens of thousands of queries per frame cheap under the sanitizers too.
+// The triangles sit in a bounding-volume hierarchy (splits chosen by the
+// surface area heuristic over binned centroids, a few triangles per leaf), so
+// a query costs a few dozen box and triangle tests even for the whole scene,
+// which keeps a hundred thousand queries per frame affordable in the
+// unoptimised sanitizer build too; the box test is written out flat for it.
 // Everything is in double precision; the triangle test counts hits on edges
 // and corners, so a segment through an edge shared by two triangles cannot
 // slip between them.
@@ -50,8 +51,8 @@ private:
         Point3 edge2;  // c - a
     };
     struct Box {
-        Point3 low;
-        Point3 high;
+        double low[3];
+        double high[3];
     };
     struct Node {
         Box box;
