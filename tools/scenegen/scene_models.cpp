@@ -3,21 +3,26 @@
 //
 // The layout follows the light: it circles the vertical axis at height 3 and
 // radius 5.02, five units above the paved floor (top at y = -2). The casters
-// stand below it, between the floor and y = 2.3, and keep well clear of its
-// circle, so that their shadows fall on the floor, on the terraces and on
-// each other as it turns:
+// stand well below it, up to y = 1.4, so that their shadows fall on the
+// floor, on the terraces and on each other as it turns, and none comes near
+// its circle:
 // - the fountain (basin of radius 2.1 with water, a bowl on a shaft) and the
-//   centre piece on it, up to y = 1.4;
-// - eight columns on a ring of radius 3.3, up to y = 1.77, set between the
+//   centre piece on it, an armillary ball up to y = 1.4;
+// - eight columns on a ring of radius 3.3, up to y = 0.4, set between the
 //   axes and the diagonals so that the start view and the reset view look
 //   between them;
-// - the pergola on the columns: a ring beam, radial beams to a hub, and two
-//   layers of slats out to radius 4.3, which throw a grid of stripes;
-// - the chain of three tori and the tilted cube, hidden at the start, on the
-//   side of the courtyard that the start view looks at.
-// The surroundings are a courtyard of 21 by 21 units with low walls, gates on
-// the two near sides, terraces with a step along the two far sides, a kerb
-// ring round the fountain, and paving outside to 30 units.
+// - the pergola on the columns: a ring beam, radial beams to an inner ring,
+//   and two layers of slats out to radius 4.3. It lies low (y 0.4 to 0.86),
+//   so that the light, over two units above it, throws its grid on the floor
+//   at little more than twice its size; higher up the stripes would spread
+//   past the walls and, seen from the light at a flat angle, close up into
+//   one dark mass. The opening inside the inner ring lets the start view see
+//   down into the fountain;
+// - the chain of three tori and the tilted cube, hidden at the start,
+//   between the columns and the walls on the side the start view looks at.
+// The surroundings are a courtyard of 21 by 21 units with low walls (0.8),
+// gates on the two near sides, terraces with a step along the two far sides,
+// a kerb ring round the fountain, and paving outside to 30 units.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -335,7 +340,7 @@ Model cube()
     rotateY(cube, 30.0);
     rotateX(cube, 25.0);
     rotateZ(cube, 15.0);
-    translate(cube, {1.6, -1.0, 6.7});
+    translate(cube, {3.5, -0.6, 6.2});
     Model model;
     model.materials = {texturedMaterial("Crate", "wood.tga", {200, 150, 100})};
     model.objects = {makeObject("Cube", "Crate", cube, true)};

@@ -1,8 +1,9 @@
 // A writer of 3DS model files: version 3, materials (name, ambient, diffuse
 // and specular colours, texture map file name) and named triangle-mesh
 // objects (vertices, faces, texture coordinates, face material groups).
-// These are the chunks the program's reader knows, plus the two colours it
-// skips, so that other 3DS tools show the models as the program does.
+// These are the chunks the program's reader knows, plus the ambient and
+// specular colours and the mesh version that it skips, so that other 3DS
+// tools show the models as the program does.
 #pragma once
 
 #include <array>
