@@ -134,7 +134,7 @@ bool samePose(const CameraPose& a, const CameraPose& b)
            length(a.up - b.up) < 1e-5 && length(a.right - b.right) < 1e-5;
 }
 
-class ShadowOracle : public testing::Test {
+class SceneShadows : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -209,6 +209,14 @@ protected:
         return agreement;
     }
 
+    // z-fail, and z-pass too when the eye is outside every volume.
+    void drawBothWaysAndCompare(Scene& scene, const Pose& pose, int minimumCounted, int minimumEachWay)
+    {
+        expectAgreement(drawAndCompare(scene, pose, false), minimumCounted, minimumEachWay);
+        if (!shownCasters(scene).blocked(poseOf(*scene.camera).position, pose.light))
+            expectAgreement(drawAndCompare(scene, pose, true), minimumCounted, minimumEachWay);
+    }
+
     static void expectAgreement(const ShadowAgreement& agreement, int minimumCounted, int minimumEachWay)
     {
         EXPECT_GE(agreement.counted, minimumCounted) << "too few pixels to say anything";
@@ -233,7 +241,7 @@ protected:
 // grey cube over a grey floor (the other five casters are specks far under
 // the floor, shadowing nothing that is seen). Nearly every counted pixel
 // must agree, for both methods.
-TEST_F(ShadowOracle, CubeOverAFloorAgreesWithTheRayCast)
+TEST_F(SceneShadows, CubeOverAFloorAgreesWithTheRayCast)
 {
     ASSERT_GL_READY(gl);
     ScratchDirectory dir;
@@ -263,10 +271,38 @@ TEST_F(ShadowOracle, CubeOverAFloorAgreesWithTheRayCast)
     };
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.name);
-        for (bool zPass : {false, true}) {
-            if (zPass && pose.eyeInShadow)
-                continue;
-            expectAgreement(drawAndCompare(scene, pose, zPass), 2000, 200);
-        }
+        drawBothWaysAndCompare(scene, pose, 2000, 200);
     }
 }
+
+// The shipped scene: the floor lies at y = -2, eight columns stand on a ring
+// of radius 3.3 round the fountain up to y = 0.4 under the pergola, and the
+// light circles at height 3 with a radius of 5.02.
+const Pose SHIPPED_POSES[] = {
+    {"StartView", View::Start, {}, {}, {-1.1, 3, -4.9}, false, false},
+    {"ResetView", View::Reset, {}, {}, {3.5, 3, 3.6}, false, false},
+    // Behind the column at (-1.26, y, -3.05) seen from the start light, a
+    // little above its middle, looking along its shadow across the courtyard.
+    {"EyeInAColumnsShadow", View::Placed, {-1.304, -0.5, -2.586}, {-1.0, -1.6, 3.0}, {-1.1, 3, -4.9}, false, true},
+    // The light low between the columns and the fountain's basin, under the
+    // pergola; the eye near the wall, seeing the columns' shadows fan out.
+    {"LightBetweenColumnsAndFountain", View::Placed, {9.5, 1.2, 2.0}, {0, -1.5, -0.5}, {2.7, -0.5, 0}, false,
+     false},
+    {"AllSixCasters", View::Start, {}, {}, {4.1, 3, -2.9}, true, false},
+};
+
+class ShippedScene : public SceneShadows, public testing::WithParamInterface<Pose> {};
+
+TEST_P(ShippedScene, ShadowsAgreeWithTheRayCast)
+{
+    ASSERT_GL_READY(gl);
+    const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    WorkingDirectory sourceTree(source);
+    Scene scene;
+    prepare(scene);
+    drawBothWaysAndCompare(scene, GetParam(), 2500, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, ShippedScene, testing::ValuesIn(SHIPPED_POSES),
+                         [](const testing::TestParamInfo<Pose>& info) { return std::string(info.param.name); });
