@@ -182,7 +182,8 @@ bool RayCaster::hits(const Triangle& triangle, const Point3& origin, const Point
     return t > END_SLACK && t < 1.0 - END_SLACK;
 }
 
-bool RayCaster::blocked(const Point3& from, const Point3& to) const
+template <typename Found>
+bool RayCaster::search(const Point3& from, const Point3& to, Found found) const
 {
     if (nodes.empty())
         return false;
@@ -223,7 +224,7 @@ bool RayCaster::blocked(const Point3& from, const Point3& to) const
             continue;
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i)
-                if (hits(triangles[i], from, direction))
+                if (hits(triangles[i], from, direction) && found(triangles[i]))
                     return true;
             continue;
         }
@@ -231,4 +232,20 @@ bool RayCaster::blocked(const Point3& from, const Point3& to) const
         stack[depth++] = at + 1;
     }
     return false;
+}
+
+bool RayCaster::blocked(const Point3& from, const Point3& to) const
+{
+    return search(from, to, [](const Triangle&) { return true; });
+}
+
+int RayCaster::exits(const Point3& from, const Point3& to) const
+{
+    const Point3 direction = to - from;
+    int count = 0;
+    search(from, to, [&](const Triangle& t) {
+        count += dot(cross(t.edge1, t.edge2), direction) > 0.0;
+        return false;
+    });
+    return count;
 }

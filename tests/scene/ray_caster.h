@@ -1,5 +1,7 @@
-// A CPU ray caster that answers one question: does any triangle of a set
-// cross the segment between two points? It is the shadow tests' oracle,
+// A CPU ray caster that answers two questions about the segment between two
+// points: does any triangle of a set cross it, and how many times does it
+// leave a solid (cross a triangle whose outside, by its counter-clockwise
+// winding, faces along the segment)? It is the shadow tests' oracle,
 // written apart from the program's shadow code: it knows nothing of light
 // facing, silhouettes or stencil counts, only of triangles.
 //
@@ -34,6 +36,7 @@ double length(const Point3& a);
 
 class RayCaster {
 public:
+    // Counter-clockwise seen from outside the solid it bounds.
     void addTriangle(const Point3& a, const Point3& b, const Point3& c);
     // Builds the hierarchy; call once after the last addTriangle.
     void build();
@@ -41,6 +44,11 @@ public:
     // True when a triangle meets the segment strictly between `from` and
     // `to` (a hit at either end point does not count).
     bool blocked(const Point3& from, const Point3& to) const;
+    // How many triangles the segment crosses from their inside to their
+    // outside. For closed solids and `to` outside them, the number of times
+    // the way from `from` to `to` passes through a solid, which is the number
+    // of nested shadow volumes that hold `from` for a light at `to`.
+    int exits(const Point3& from, const Point3& to) const;
 
     std::size_t triangleCount() const { return triangles.size(); }
 
@@ -63,6 +71,9 @@ private:
     std::uint32_t buildNode(std::uint32_t first, std::uint32_t count, std::vector<Point3>& centroids,
                             std::vector<Box>& bounds);
     bool hits(const Triangle& triangle, const Point3& origin, const Point3& direction) const;
+    // Calls `found` with each triangle met until it returns true; true then.
+    template <typename Found>
+    bool search(const Point3& from, const Point3& to, Found found) const;
 
     std::vector<Triangle> triangles;
     std::vector<Node> nodes;

@@ -127,6 +127,27 @@ TEST(RayCaster, CountsOnlyHitsStrictlyBetweenTheEnds)
     EXPECT_FALSE(caster.blocked({-3, 0.5, 0}, {3, 0.5, 0})) << "parallel to the plane";
 }
 
+// The count of nested volumes: passages through solids on the way to the
+// light, whatever the number of faces crossed on the way.
+TEST(RayCaster, CountsThePassagesThroughSolids)
+{
+    RayCaster caster;
+    addMesh(caster, cubeVertices({0, 0, 0}, 1), cubeFaces());
+    addMesh(caster, cubeVertices({0, 3, 0}, 1), cubeFaces());
+    std::vector<Vector3> vertices;
+    std::vector<Triangle> faces;
+    torus({10, 0, 0}, 2, 0.5f, 48, 16, vertices, faces);
+    addMesh(caster, vertices, faces);
+    caster.build();
+    EXPECT_EQ(caster.exits({0.2, -3, 0.1}, {0.2, 1.5, 0.1}), 1) << "one cube";
+    EXPECT_EQ(caster.exits({0.2, -3, 0.1}, {0.2, 6, 0.1}), 2) << "both cubes";
+    EXPECT_EQ(caster.exits({0.2, 6, 0.1}, {0.2, -3, 0.1}), 2) << "both cubes, the other way";
+    EXPECT_EQ(caster.exits({0.2, 0.5, 0.1}, {0.2, 6, 0.1}), 2) << "from inside the first cube";
+    EXPECT_EQ(caster.exits({5, 0.11, 0.137}, {15, 0.07, 0.151}), 2) << "across the torus through both sides of the ring";
+    EXPECT_EQ(caster.exits({10, -3, 0}, {10, 3, 0}), 0) << "through the hole";
+    EXPECT_EQ(caster.exits({0.2, -3, 5}, {0.2, 6, 5}), 0) << "past everything";
+}
+
 // The hierarchy must not lose triangles: a torus of many faces, queried both
 // through the hierarchy and one triangle at a time.
 TEST(RayCaster, HierarchyFindsWhatABruteForceSearchFinds)

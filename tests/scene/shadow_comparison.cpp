@@ -13,6 +13,7 @@ constexpr int MARGIN = REACH + 1;                      // the block and a ring r
 constexpr int REGION = BLOCK + 2;
 constexpr double DEPTH_STEP = 1.0 / 16777215.0;        // one step of a 24-bit depth buffer
 constexpr std::size_t EXAMPLES_KEPT = 8;
+constexpr int STENCIL_CLEAR = 128;
 
 // Three neighbours in a row or column: does the depth break the plane here?
 bool breaksPlane(double a, double b, double c)
@@ -47,11 +48,13 @@ bool FrameBuffers::blackAt(int x, int y) const
 
 std::string ShadowAgreement::summary() const
 {
-    char text[320];
+    char text[400];
     std::snprintf(text, sizeof text,
-                  "%d pixels counted (%d in shadow by the ray cast), %.2f %% agree by stencil, %.2f %% by colour; "
-                  "skipped: %d near a silhouette, %d at the light, of %d sampled surface pixels",
-                  counted, shadowedByRays, stencilRate(), colourRate(), nearEdges, nearLight, surfacePixels);
+                  "%d pixels counted (%d in shadow by the ray cast): %.2f %% agree by stencil, %.2f %% by colour; "
+                  "%.2f %% of %d agree in the count of volumes; skipped: %d near a silhouette, %d at the light, "
+                  "of %d sampled surface pixels",
+                  counted, shadowedByRays, stencilRate(), colourRate(), countRate(), countsCompared, nearEdges,
+                  nearLight, surfacePixels);
     return text;
 }
 
@@ -109,17 +112,18 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
             // The ray cast's answer at a pixel of the block, from a start off
             // the surface along the pixel's own normal (from its four
             // neighbours), on the side where the light is.
-            auto inShadow = [&](int i, int j) {
+            auto start = [&](int i, int j) {
                 const Point3& p = world[j][i];
                 Point3 normal = cross(world[j][i + 1] - world[j][i - 1], world[j + 1][i] - world[j - 1][i]);
                 const double size = length(normal);
                 if (!(size > 0.0))
-                    return false;
+                    return p;
                 normal = (offset / size) * normal;
                 if (dot(normal, light - p) < 0.0)
                     normal = -1.0 * normal;
-                return casters.blocked(p + normal, light);
+                return p + normal;
             };
+            auto inShadow = [&](int i, int j) { return casters.blocked(start(i, j), light); };
 
             const bool shadowed = inShadow(MARGIN, MARGIN);
             bool oracleEdge = false;
@@ -132,18 +136,34 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                 continue;
             }
 
+            // The count of volumes, where the whole block lies in the same
+            // number of them: along the edge of one shadow inside another the
+            // count changes as the class does at a shadow's edge.
+            int volumes = 0;
+            bool countEdge = false;
+            if (shadowed) {
+                volumes = casters.exits(start(MARGIN, MARGIN), light);
+                for (int j = 1; j <= BLOCK && !countEdge; ++j)
+                    for (int i = 1; i <= BLOCK && !countEdge; ++i)
+                        if (i != MARGIN || j != MARGIN)
+                            countEdge = casters.exits(start(i, j), light) != volumes;
+            }
+
             ++result.counted;
             result.shadowedByRays += shadowed;
             const int stencil = frame.stencilAt(x, y);
             const bool black = frame.blackAt(x, y);
-            const bool stencilAgrees = (stencil != 128) == shadowed;
+            const bool stencilAgrees = (stencil != STENCIL_CLEAR) == shadowed;
             const bool colourAgrees = black == shadowed;
+            const bool countAgrees = countEdge || stencil == STENCIL_CLEAR + volumes;
             result.stencilAgrees += stencilAgrees;
             result.colourAgrees += colourAgrees;
-            const bool agrees = stencilAgrees && colourAgrees;
+            result.countsCompared += !countEdge;
+            result.countAgrees += !countEdge && countAgrees;
+            const bool agrees = stencilAgrees && colourAgrees && countAgrees;
             result.marks.push_back({x, y, agrees ? SampleMark::Agrees : SampleMark::Disagrees});
             if (!agrees && result.examples.size() < EXAMPLES_KEPT)
-                result.examples.push_back({x, y, centre, stencil, black, shadowed});
+                result.examples.push_back({x, y, centre, stencil, black, volumes});
         }
     }
     return result;

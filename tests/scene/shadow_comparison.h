@@ -7,7 +7,16 @@
 // The frame calls a pixel shadowed when its stencil count is not 128 (the
 // volume passes left it inside some volume) and, separately, when its colour
 // is black (the lit pass skipped it); both readings are compared with the
-// ray cast.
+// ray cast. A third, stricter reading compares the count itself: the
+// casters are closed and wound counter-clockwise seen from outside, so a
+// point lies in as many nested shadow volumes as its way to the light passes
+// through solids (each passage ends on a face turned to the light, a face of
+// some volume's near cap), and both methods count each volume that holds the
+// point once upward from 128 (z-pass only while the eye is outside every
+// volume). That also catches faults that leave the picture alone, such as
+// the two counting directions swapped (127 where 129 belongs) or a volume
+// counted twice. The count is compared where the block around the pixel
+// lies in one number of volumes, for the same reason as the next rules.
 //
 // Pixels close to a silhouette are not counted. There the two sides may
 // disagree for reasons that are no fault of the frame: a pixel centre next to
@@ -83,7 +92,7 @@ struct Disagreement {
     Point3 world;
     int stencil;
     bool black;
-    bool shadowedByRays;
+    int volumesByRays;  // solids passed through on the way to the light
 };
 
 struct ShadowAgreement {
@@ -94,11 +103,14 @@ struct ShadowAgreement {
     int shadowedByRays = 0;  // counted pixels that the ray cast finds in shadow
     int stencilAgrees = 0;
     int colourAgrees = 0;
+    int countsCompared = 0;  // counted pixels whose block lies in one number of volumes
+    int countAgrees = 0;     // of them, the stencil is 128 plus the number of solids the ray passes through
     std::vector<Disagreement> examples;  // the first few
     std::vector<SampleMark> marks;
 
     double stencilRate() const { return counted ? 100.0 * stencilAgrees / counted : 0.0; }
     double colourRate() const { return counted ? 100.0 * colourAgrees / counted : 0.0; }
+    double countRate() const { return countsCompared ? 100.0 * countAgrees / countsCompared : 0.0; }
     std::string summary() const;
 };
 

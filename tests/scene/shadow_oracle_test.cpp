@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,12 +78,13 @@ private:
 
 void addModel(RayCaster& casters, const MeshModel* model)
 {
-    for (const MeshObject& object : model->objects)
+    for (const MeshObject& object : model->objects) {
         for (std::uint32_t f = 0; f < object.faceCount; ++f) {
             const std::uint16_t* corner = object.faces[f].index;
             casters.addTriangle(point(object.vertices[corner[0]]), point(object.vertices[corner[1]]),
                                 point(object.vertices[corner[2]]));
         }
+    }
 }
 
 // The triangles of the casters that the scene shows now.
@@ -126,6 +128,11 @@ void placeCamera(Camera& camera, const Point3& eye, const Point3& target)
     camera.forward = vector(forward);
     camera.up = vector(up);
     camera.right = vector(right);
+}
+
+void PrintTo(const Pose& pose, std::ostream* out)
+{
+    *out << pose.name;
 }
 
 bool samePose(const CameraPose& a, const CameraPose& b)
@@ -222,13 +229,16 @@ protected:
         EXPECT_GE(agreement.counted, minimumCounted) << "too few pixels to say anything";
         EXPECT_GE(agreement.shadowedByRays, minimumEachWay) << "too few shadowed pixels";
         EXPECT_GE(agreement.counted - agreement.shadowedByRays, minimumEachWay) << "too few lit pixels";
-        if (agreement.stencilRate() >= REQUIRED_PERCENT && agreement.colourRate() >= REQUIRED_PERCENT)
+        EXPECT_GE(agreement.countsCompared, minimumCounted / 2) << "too few pixels to compare counts";
+        if (agreement.stencilRate() >= REQUIRED_PERCENT && agreement.colourRate() >= REQUIRED_PERCENT &&
+            agreement.countRate() >= REQUIRED_PERCENT)
             return;
         testing::Message examples;
         for (const Disagreement& d : agreement.examples)
             examples << "\n  pixel " << d.x << ", " << d.y << " at " << d.world.x << ", " << d.world.y << ", "
                      << d.world.z << ": stencil " << d.stencil << (d.black ? ", black" : ", coloured") << "; the ray "
-                     << (d.shadowedByRays ? "is blocked" : "reaches the light");
+                     << (d.volumesByRays ? "passes through " + std::to_string(d.volumesByRays) + " solids"
+                                         : std::string("reaches the light"));
         ADD_FAILURE() << "below " << REQUIRED_PERCENT << " %: " << agreement.summary() << examples;
     }
 
@@ -280,7 +290,7 @@ TEST_F(SceneShadows, CubeOverAFloorAgreesWithTheRayCast)
 // light circles at height 3 with a radius of 5.02.
 const Pose SHIPPED_POSES[] = {
     {"StartView", View::Start, {}, {}, {-1.1, 3, -4.9}, false, false},
-    {"ResetView", View::Reset, {}, {}, {3.5, 3, 3.6}, false, false},
+    {"ResetView", View::Reset, {}, {}, {1.5, 3, -4.79}, false, false},
     // Behind the column at (-1.26, y, -3.05) seen from the start light, a
     // little above its middle, looking along its shadow across the courtyard.
     {"EyeInAColumnsShadow", View::Placed, {-1.304, -0.5, -2.586}, {-1.0, -1.6, 3.0}, {-1.1, 3, -4.9}, false, true},
