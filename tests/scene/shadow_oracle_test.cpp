@@ -206,6 +206,8 @@ protected:
 
         const char* method = zPass ? "z-pass" : "z-fail";
         std::printf("%-44s %s: %s\n", pose.name, method, agreement.summary().c_str());
+        // Also in the test's XML report (--gtest_output=xml), one entry per pose and method.
+        RecordProperty(std::string(pose.name) + " " + method, agreement.summary());
         if (const char* folder = std::getenv("PENUMBRIX_ORACLE_PICTURES")) {
             std::string name = std::string(folder) + "/" + pose.name + "-" + method + ".ppm";
             for (char& c : name)
