@@ -103,6 +103,22 @@ TEST(ResampleBilinear, RefusedMemoryLeavesTheSourceAlone)
     EXPECT_EQ(samples(source.image), std::vector<int>(12, 9));
 }
 
+TEST(ResampleBilinear, TargetsAndCopiesPastTheReadersLimitAreRefused)
+{
+    // A target of 9500 x 9500 x 3 is 271 MB; a source of 4096 x 4100 x 4 is
+    // 67 MB but its float copy 269 MB. Both are above the 256 MiB limit.
+    OwnedImage small(imageOf(2, 2, 3, std::vector<int>(12, 9)));
+    EXPECT_EQ(OwnedImage(resampleBilinear(small.image, 9500, 9500))->pixels, nullptr);
+    ImageData wide;
+    wide.width = 4096;
+    wide.height = 4100;
+    wide.channels = 4;
+    wide.pixels = new std::uint8_t[4096u * 4100u * 4u]();
+    OwnedImage large(wide);
+    EXPECT_EQ(OwnedImage(resampleBilinear(large.image, 4096, 8192))->pixels, nullptr);
+    EXPECT_EQ(large->width, 4096);
+}
+
 TEST(Halving, AveragesDropTheFraction)
 {
     struct Case {

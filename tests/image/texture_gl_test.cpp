@@ -13,6 +13,7 @@
 #include "shell/scene_failed.h"
 #include "tests/image/image_files.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"
 
@@ -280,6 +281,35 @@ TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
         EXPECT_EQ(texture.glName, 0u);
         EXPECT_EQ(texture.fileName, nullptr);
     }
+}
+
+TEST_F(TextureGl, AnImageTooLargeToFitFailsWithoutAMessage)
+{
+    // An 18-byte header naming 9000 x 9000 at 24 bits: the reader makes the
+    // whole image (243 MB, within its limit; the missing pixels are zero),
+    // but resampling it to 16384 x 16384 would take 805 MB for the result and
+    // 972 MB for the float copy. That is refused memory: false, no box, and
+    // the scene's flag left to the caller.
+    ScratchDirectory dir;
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[12] = header[14] = static_cast<char>(9000 & 0xFF);
+    header[13] = header[15] = static_cast<char>(9000 >> 8);
+    header[16] = 24;
+    dir.write("huge.tga", header);
+    ScriptedPlatform scripted;
+    scripted.install();
+    glExtensions.maxTextureSize = 1024;
+    Texture texture;
+    const long before = peakMegabytes();
+    EXPECT_FALSE(texture.load("huge.tga", true, 2, false));
+    const long grown = peakMegabytes() - before;
+    EXPECT_TRUE(scripted.boxes.empty());
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_EQ(texture.image.pixels, nullptr);
+    EXPECT_EQ(texture.glName, 0u);
+    EXPECT_EQ(texture.fileName, nullptr);
+    EXPECT_LT(grown, 400) << "peak memory grew by " << grown << " MB";
 }
 
 TEST_F(TextureGl, NoNameAndNoStoredNameFailsSilently)
