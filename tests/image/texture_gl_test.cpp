@@ -173,6 +173,14 @@ TEST_F(TextureGl, FiltersWrapAndMipmapsFollowTheMode)
         EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), c.minify) << label;
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), c.wrap) << label;
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_T), c.wrap) << label;
+        // Who built the mipmaps: OpenGL, asked to generate them, or GLU.
+        const bool generated = c.mipmaps && c.generateMipmap;
+        EXPECT_EQ(parameter(GL_GENERATE_MIPMAP_SGIS), generated ? GL_TRUE : GL_FALSE) << label;
+        if (generated) {
+            GLint hint = 0;
+            glGetIntegerv(GL_GENERATE_MIPMAP_HINT_SGIS, &hint);
+            EXPECT_EQ(hint, GL_NICEST) << label;
+        }
         GLint width1 = 0, width3 = 0, height3 = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width1);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width3);
@@ -256,6 +264,18 @@ TEST_F(TextureGl, LoadReadsFitsUploadsAndKeepsOnlyTheName)
     EXPECT_EQ(texture.glName, second);
     EXPECT_TRUE(glIsTexture(second));
     EXPECT_STREQ(texture.fileName, "data/wall.bmp");
+
+    // A load by another name replaces the stored one, which a load with no
+    // name then uses.
+    shape.width = 4;
+    shape.height = 2;
+    shape.rows = std::string(24, '\x20');
+    dir.write("data/other.bmp", bmpFile(shape));
+    ASSERT_TRUE(texture.load("data/other.bmp", true, 1, false));
+    EXPECT_STREQ(texture.fileName, "data/other.bmp");
+    ASSERT_TRUE(texture.load(nullptr, true, 1, false));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 4);
 }
 
 TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
