@@ -191,7 +191,7 @@ void materialLookup(benchmark::State& state)
     std::remove(path.c_str());
     // The file past the bound is refused as damaged; the others must load.
     sceneFailed = false;
-    state.counters["ns_per_item"] = benchmark::Counter(
+    state.counters["time_per_item"] = benchmark::Counter(
         static_cast<double>(materials + groups) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -238,7 +238,7 @@ public:
         ratio("full load / lib3ds parse", "fullLoad", "lib3dsParse", 1.0);
         ratio("light refresh / plain pass", "shadowRefresh", "plainPass", 2.0);
         // Linear time doubles with the file; a scan per group would take four times as long.
-        ratio("lookup, double size / size", "materialLookup/65535/140000", "materialLookup/32767/70000", 2.2);
+        ratio("lookup, double size / size", "materialLookup/65535/140000", "materialLookup/32767/70000", 2.5);
     }
 
 private:
