@@ -25,5 +25,6 @@ void drawStatusLine(BitmapFont& font, const char* rateText, bool q3Mouse, std::i
 void drawHelpPanel(BitmapFont& font, bool english);
 
 // `rate` with 4 significant digits in the general format: "123.4", "60.",
-// "1.235e+004".
+// "1.235e+004"; 0 as "0." and the infinite rate of a frame that took no
+// measurable time as "inf".
 void formatRate(float rate, char (&text)[RATE_TEXT_SIZE]);

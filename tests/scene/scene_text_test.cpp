@@ -1,0 +1,419 @@
+// The scene's text on real Mesa, drawn with a real BitmapFont whose image
+// gives every glyph cell one flat colour: green full, red and blue the glyph's
+// index. Over a black picture a pixel that only one glyph covers then reads
+// back as the index of that glyph, so the tests decode whole rows of text
+// from the pixels and compare them with the texts a user must see.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "font/bitmap_font.h"
+#include "scene/scene_text.h"
+#include "shell/extensions.h"
+#include "shell/scene_failed.h"
+#include "shell/window_handles.h"
+#include "tests/image/image_files.h"
+#include "tests/support/gl_test_window.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+// 16 x 16 cells of 16 x 16 pixels, so that at 800 x 600 one texel is one pixel.
+std::string glyphIndexFont()
+{
+    std::vector<std::string> rows;
+    for (int stored = 0; stored < 256; ++stored) {
+        const int cellRow = (255 - stored) / 16;  // BMP rows run bottom up
+        std::string row;
+        for (int x = 0; x < 256; ++x) {
+            const auto index = static_cast<char>(cellRow * 16 + x / 16);
+            row += {index, '\xFF', index};
+        }
+        rows.push_back(row);
+    }
+    BmpShape shape;
+    shape.width = 256;
+    shape.height = 256;
+    shape.rows = paddedRows(rows);
+    return bmpFile(shape);
+}
+
+constexpr char EMPTY = '\x01';
+
+// A line of text as read back: the characters and, for each, its glyph set
+// ('0' or '1'); EMPTY and '-' where no glyph is.
+struct Line {
+    std::string text;
+    std::string sets;
+};
+
+// Writes `text` into a row reading from `column` on, as far as the row goes.
+void put(Line& line, std::int32_t column, const std::string& text, char set)
+{
+    for (std::size_t n = 0; n < text.size() && column + n < line.text.size(); ++n) {
+        line.text[column + n] = text[n];
+        line.sets[column + n] = set;
+    }
+}
+
+// What a line of `text` in glyph set `set` starting at `column` reads as
+// across the 73 columns that reach into the text space (72 only partly).
+Line expectedRow(std::int32_t column, const std::string& text, char set)
+{
+    Line line{std::string(73, EMPTY), std::string(73, '-')};
+    put(line, column, text, set);
+    return line;
+}
+
+class Picture {
+public:
+    Picture() : pixels(800 * 600 * 4)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * 800 + x) * 4]; }
+
+    // The glyph whose square alone covers the pixel, or -1 for none.
+    int glyph(int x, int y) const
+    {
+        const std::uint8_t* p = at(x, y);
+        return p[1] >= 128 ? p[2] : -1;
+    }
+
+    void decode(int x, int y, char& character, char& set) const
+    {
+        const int g = glyph(x, y);
+        if (g < 0) {
+            character = EMPTY;
+            set = '-';
+        } else if (g % 128 < 96) {
+            character = static_cast<char>(g % 128 + 32);
+            set = static_cast<char>('0' + g / 128);
+        } else {
+            character = '?';  // a glyph no printable character reaches
+            set = '?';
+        }
+    }
+
+    // Row `row` of the print layout, read in each column at a pixel that
+    // neither neighbouring glyph overlaps (the middle of the 6-unit gap
+    // between the squares); column 72 only has its first 3 pixels on screen.
+    Line row(std::int32_t row) const
+    {
+        Line line{std::string(73, ' '), std::string(73, ' ')};
+        const int y = 584 - 16 * row + 8;
+        for (int column = 0; column < 73; ++column) {
+            const int x = column < 72 ? 11 * column + 8 : 798;
+            decode(x, y, line.text[column], line.sets[column]);
+        }
+        return line;
+    }
+
+    // `count` characters of a line placed at (x0, y0) and scaled, plus one
+    // more place past its end; places past the right edge are left out.
+    Line line(float x0, float y0, float scaleX, float scaleY, std::size_t count) const
+    {
+        Line out;
+        const int y = static_cast<int>(std::floor(y0 + 8.0f * scaleY));
+        for (std::size_t n = 0; n <= count; ++n) {
+            const int x = static_cast<int>(std::floor(x0 + 11.0f * scaleX * n + 8.0f * scaleX));
+            if (x >= 800)
+                break;
+            char character, set;
+            decode(x, y, character, set);
+            out.text += character;
+            out.sets += set;
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::uint8_t> pixels;
+};
+
+// The expected reading of Picture::line for a text in one set.
+Line expectedLine(float x0, float scaleX, const std::string& text, char set)
+{
+    Line out;
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        if (std::floor(x0 + 11.0f * scaleX * n + 8.0f * scaleX) >= 800)
+            break;
+        out.text += n < text.size() ? text[n] : EMPTY;
+        out.sets += n < text.size() ? set : '-';
+    }
+    return out;
+}
+
+#define EXPECT_LINE(actual, expected)               \
+    do {                                            \
+        const Line a = (actual), e = (expected);    \
+        EXPECT_EQ(a.text, e.text);                  \
+        EXPECT_EQ(a.sets, e.sets);                  \
+    } while (0)
+
+class SceneText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GL_READY(gl);
+        queryExtensions();
+        window = gl.handle();
+        sceneFailed = false;
+        dir.write("font.bmp", glyphIndexFont());
+        bool failed = false;
+        font = std::make_unique<BitmapFont>("font.bmp", &failed);
+        ASSERT_FALSE(failed);
+        ASSERT_EQ(font->glyphCount, 256u);
+    }
+    void TearDown() override
+    {
+        font.reset();
+        window = nullptr;
+        sceneFailed = false;
+    }
+
+    void clear(float grey)
+    {
+        glClearColor(grey, grey, grey, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    // The frame's text mode around `draw`, in the frame's opaque white.
+    template <typename Draw>
+    void inTextMode(Draw draw)
+    {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_TEXTURE_2D);
+        font->beginText();
+        draw();
+        font->endText();
+    }
+
+    ScratchDirectory dir;
+    GlTestWindow gl{800, 600};
+    std::unique_ptr<BitmapFont> font;
+};
+
+TEST_F(SceneText, SplashPageInEachLanguage)
+{
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearDepth(0.25);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+        drawSplashPage(*font, english);
+        const Picture picture;
+
+        // The page starts from a cleared picture, colour and depth.
+        EXPECT_EQ(picture.at(5, 5)[0], 0);
+        EXPECT_EQ(picture.at(795, 595)[0], 0);
+        EXPECT_FLOAT_EQ(gl.depth(5, 5), 1.0f);
+
+        EXPECT_LINE(picture.line(230, 400, 2.0f, 2.0f, 9), expectedLine(230, 2.0f, "Penumbrix", '0'));
+        const std::string byLine = "by the Penumbrix authors";
+        const std::string readme = "see README.md of the project";
+        EXPECT_LINE(picture.line(300, 320, 1.5f, 1.5f, byLine.size()), expectedLine(300, 1.5f, byLine, '0'));
+        EXPECT_LINE(picture.line(260, 280, 1.5f, 1.5f, readme.size()), expectedLine(260, 1.5f, readme, '0'));
+        const std::string hint = english ? "Key H - help" : "Klavesa H - Help";
+        const int hintX = english ? 340 : 300;
+        EXPECT_LINE(picture.line(hintX, 240, 1.0f, 1.0f, hint.size()), expectedLine(hintX, 1.0f, hint, '0'));
+        // Nothing of the hint left of its start: the first glyph begins there.
+        EXPECT_EQ(picture.glyph(hintX - 1, 248), -1);
+        EXPECT_NE(picture.glyph(hintX, 248), -1);
+        // The title is twice as tall as the hint: 32 rows from y 400.
+        EXPECT_NE(picture.glyph(246, 431), -1);
+        EXPECT_EQ(picture.glyph(246, 432), -1);
+    }
+    // Text mode is left: depth testing is back.
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(SceneText, StatusLineNamesTheModesEndingAtColumn72)
+{
+    struct ModeCase {
+        std::int32_t mode;
+        const char* name;
+    };
+    const ModeCase modes[] = {{1, "WALK"}, {3, "FLY"}, {257, "WALK & STRED"}, {259, "FLY & STRED"}};
+    for (const ModeCase& m : modes) {
+        for (bool q3 : {true, false}) {
+            SCOPED_TRACE(std::string(m.name) + (q3 ? ", q3" : ", 3ds"));
+            clear(0.0f);
+            inTextMode([&] { drawStatusLine(*font, "1.235e+004", q3, m.mode); });
+            const Picture picture;
+
+            Line expected = expectedRow(0, "1.235e+004", '0');
+            put(expected, 52, q3 ? "q3" : "3ds", '0');
+            const std::string name = m.name;
+            put(expected, 72 - static_cast<std::int32_t>(name.size()), name, '0');
+            EXPECT_LINE(picture.row(0), expected);
+            // Only row 0 holds text.
+            EXPECT_LINE(picture.row(1), expectedRow(0, "", '0'));
+        }
+    }
+}
+
+// Everything below the status row is darkened to 40 per cent; the status row
+// keeps its colours; the glyphs are blended onto the darkened picture with
+// the text mode's blend function again.
+TEST_F(SceneText, HelpPanelDarkensBelowTheStatusRow)
+{
+    clear(200.0f / 255.0f);
+    inTextMode([&] { drawHelpPanel(*font, true); });
+    const Picture picture;
+
+    const int darkened[][2] = {{0, 0}, {799, 0}, {400, 20}, {400, 583}, {799, 583}, {400, 368}};
+    for (const auto& p : darkened) {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(picture.at(p[0], p[1])[channel], 80, 1) << "at " << p[0] << ", " << p[1];
+    }
+    const int undimmed[][2] = {{0, 584}, {400, 590}, {799, 599}};
+    for (const auto& p : undimmed) {
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(picture.at(p[0], p[1])[channel], 200) << "at " << p[0] << ", " << p[1];
+    }
+    // "H - help" in row 14, set 1: glyph 168 over the darkened grey 80 with
+    // GL_ONE_MINUS_SRC_COLOR gives 168 + 80 (1 - 168 / 255).
+    EXPECT_NEAR(picture.at(11 * 2 + 8, 584 - 16 * 14 + 8)[2], 168 + 80 * (1 - 168 / 255.0), 1.5);
+}
+
+struct HelpRow {
+    std::int32_t row;
+    std::int32_t column;
+    char set;
+    float scaleX;
+    const char* text;
+};
+
+const HelpRow ENGLISH_HELP[] = {
+    {1, 15, '0', 1.0f, "Program: Penumbrix"},
+    {2, 8, '0', 1.0f, "Programmer: the Penumbrix authors, see README.md of the project"},
+    {3, 10, '0', 1.0f, "Controls:"},
+    {4, 2, '1', 1.0f, "1,2,3,4,5,6 - hide/show individual object of scene"},
+    {5, 2, '1', 1.0f, "Z - instead z-fail algorithm use z-pass"},
+    {6, 2, '1', 1.0f, "U - update - set light position"},
+    {7, 2, '1', 1.0f, "B - on/off rotation of light"},
+    {8, 2, '1', 1.0f, "M - show shadow volume"},
+    {9, 2, '1', 1.0f, "O - show silhouette of objects"},
+    {10, 2, '1', 1.0f, "I - show silhouette of objects without depth test"},
+    {11, 2, '1', 1.0f, "N - show normal vectors"},
+    {12, 2, '1', 1.0f, "F1 - switch to window"},
+    {13, 2, '1', 1.0f, "F12 - take screenshot"},
+    {14, 2, '1', 1.0f, "H - help"},
+    {15, 2, '1', 1.0f, ""},
+    {16, 2, '0', 1.0f, "Controls of camera:"},
+    {17, 2, '1', 1.0f, "C - change type of camera"},
+    {18, 2, '1', 1.0f, "V - change mode of mouse (q3, 3ds)"},
+    {19, 2, '1', 0.94f, "W,S,arrow up,down,left and right button (q3 mode) - move forward and backward"},
+    {20, 2, '1', 1.0f, "A,D,Delete,Insert - move left and right"},
+    {21, 2, '1', 1.0f, "Home,End - move up and down"},
+    {22, 2, '1', 1.0f, "arrow right,left and moving mouse <-> - rotation about y axis"},
+    {23, 2, '1', 1.0f, "Page Up, Page Down a moving mouse | - rotation about x axis"},
+    {24, 2, '1', 1.0f, "E,Q -rotation about z axis, only in FlyRotate"},
+    {25, 2, '1', 0.75f, "+ and - on numeric. and button (q3 mode) - change distance to center, if rot. about center"},
+    {26, 2, '1', 1.0f, "Shift - slow moving"},
+    {27, 2, '1', 1.0f, "R - reset camera"},
+    {28, 2, '1', 1.0f, "in 3ds mode mouse:"},
+    {29, 2, '1', 1.0f, "left button - rotation about x and y"},
+    {30, 2, '1', 1.0f, "right button - move horizontaly and vertikalny"},
+    {31, 2, '1', 1.0f, "both button - move forward and backward, raotation about z axis (FLY)"},
+    {32, 2, '1', 1.0f, "wheel - change distance to center"},
+};
+
+const HelpRow SLOVAK_HELP[] = {
+    {1, 15, '0', 1.0f, "Program: Penumbrix"},
+    {2, 8, '0', 1.0f, "Naprogramoval: autori Penumbrixu, pozri README.md projektu"},
+    {3, 10, '0', 1.0f, "Pouzivane klavesy:"},
+    {4, 2, '1', 1.0f, "1,2,3,4,5,6 - skryva/odkryva jednotlive objekty sceny"},
+    {5, 2, '1', 1.0f, "Z - namiesto z-fail algoritmu sa pouzije z-pass"},
+    {6, 2, '1', 1.0f, "U - update - nastavy polohu svetla"},
+    {7, 2, '1', 1.0f, "B - zapny/vypne rotaciu svetla"},
+    {8, 2, '1', 1.0f, "M - zobrazy shadow volume - tienove teleso"},
+    {9, 2, '1', 1.0f, "O - obrys - zobrazy siluetu telesa"},
+    {10, 2, '1', 1.0f, "I - obrys - zobrazy siluetu telesa s vypnutym z testom"},
+    {11, 2, '1', 1.0f, "N - zobrazy normalove vektory"},
+    {12, 2, '1', 1.0f, "F1 - prepne do okna"},
+    {13, 2, '1', 1.0f, "F12 - urobi screenshot"},
+    {14, 2, '1', 1.0f, "H - help"},
+    {15, 2, '1', 1.0f, ""},
+    {16, 2, '0', 1.0f, "Ovladanie kamery:"},
+    {17, 2, '1', 1.0f, "C - meni typ kamery"},
+    {18, 2, '1', 1.0f, "V - zmena rezimu mysi (q3, 3ds)"},
+    {19, 2, '1', 0.94f, "W,S,sipka hore,dole,lave a prave tlacitko (q3 mod) - pohyb dopredu a dozadu"},
+    {20, 2, '1', 1.0f, "A,D,Delete,Insert - pohyb do boka vlavo vpravo"},
+    {21, 2, '1', 1.0f, "Home,End - pohyb hore, dole"},
+    {22, 2, '1', 1.0f, "sipka vpravo,vlavo a pohyb mysov <->  - rotacia okolo osi y"},
+    {23, 2, '1', 1.0f, "Page Up, Page Down a pohyb mysov | - rotacia okolo osi x"},
+    {24, 2, '1', 1.0f, "E,Q - rotacia okolo osi z, iba pri FlyRotate"},
+    {25, 2, '1', 0.75f, "+ a - na num. klav. a tlacitka (q3 mod) - zmena vzdialenosti k stredu, pri rot. okolo stredu"},
+    {26, 2, '1', 1.0f, "Shift - pomalsi pohyb"},
+    {27, 2, '1', 1.0f, "R - reset kamery"},
+    {28, 2, '1', 1.0f, "V 3ds mode mysi:"},
+    {29, 2, '1', 1.0f, "lave tlacitko - rotacie okolo x a y"},
+    {30, 2, '1', 1.0f, "prave tlacitko - posun horizontaly a vertikalny"},
+    {31, 2, '1', 1.0f, "obidve tlacitka - posun do predu a dozadu, rotacia okolo osi z (FLY)"},
+    {32, 2, '1', 1.0f, "koliesko - priblizovanie a vzdialovanie od stredu"},
+};
+
+template <std::size_t N>
+void expectHelpRows(const Picture& picture, const HelpRow (&rows)[N])
+{
+    for (const HelpRow& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(r.row));
+        if (r.scaleX == 1.0f) {
+            EXPECT_LINE(picture.row(r.row), expectedRow(r.column, r.text, r.set));
+        } else {
+            const std::string text = r.text;
+            EXPECT_LINE(picture.line(11.0f * r.column, 584 - 16 * r.row, r.scaleX, 1.0f, text.size()),
+                        expectedLine(11.0f * r.column, r.scaleX, text, r.set));
+            // Nothing in the two columns before the line, and full height.
+            EXPECT_EQ(picture.glyph(11, 584 - 16 * r.row + 8), -1);
+            EXPECT_NE(picture.glyph(30, 584 - 16 * r.row + 15), -1);
+        }
+    }
+}
+
+TEST_F(SceneText, HelpPanelTextsInEachLanguage)
+{
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        clear(0.0f);
+        inTextMode([&] { drawHelpPanel(*font, english); });
+        const Picture picture;
+
+        if (english)
+            expectHelpRows(picture, ENGLISH_HELP);
+        else
+            expectHelpRows(picture, SLOVAK_HELP);
+        EXPECT_LINE(picture.row(0), expectedRow(0, "", '0'));
+        EXPECT_LINE(picture.row(33), expectedRow(0, "", '0'));
+
+        // The credit line is tinted (0.9, 0.9, 1.0), the lines around it white.
+        const std::uint8_t* credit = picture.at(11 * 8 + 8, 584 - 16 * 2 + 8);
+        EXPECT_NEAR(credit[1], 0.9 * 255, 1);
+        EXPECT_NEAR(credit[0], 0.9 * credit[2], 1);
+        const std::uint8_t* title = picture.at(11 * 15 + 8, 584 - 16 + 8);
+        EXPECT_EQ(title[1], 255);
+        EXPECT_EQ(title[0], title[2]);
+        const std::uint8_t* heading = picture.at(11 * 10 + 8, 584 - 16 * 3 + 8);
+        EXPECT_EQ(heading[1], 255);
+        EXPECT_EQ(heading[0], heading[2]);
+    }
+}
+
+}  // namespace
