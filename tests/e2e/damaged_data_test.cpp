@@ -315,6 +315,12 @@ public:
             }
             return true;
         }
+        // A scene that should have failed drew a frame: the case has failed already.
+        if (damaged.ending != Ending::Runs && fs::exists(probeFile)) {
+            drewFrame = true;
+            process->terminate();
+            return false;
+        }
         // Each box writes its line before it shows; one key for each.
         if (answered < boxLines(process->errorOutput())) {
             const std::string box = shownBox();
@@ -330,6 +336,7 @@ public:
     const std::string folder;
     std::unique_ptr<ChildProcess> process;
     int escapes = 0;  // Esc presses sent once the program drew its first frame
+    bool drewFrame = false;
     int answered = 0;
     std::chrono::steady_clock::time_point lastEscape;
 
@@ -473,6 +480,8 @@ TEST(DamagedData, EachDamagedFileEndsTheProgramWithItsMessageOrLeavesItRunning)
         EXPECT_EQ(run.process->errorOutput(), damaged.errorOutput) << describe(damaged);
         if (damaged.ending == Ending::Runs) {
             EXPECT_GT(run.escapes, 0) << describe(damaged) << ": the program drew its scene";
+        } else {
+            EXPECT_FALSE(run.drewFrame) << describe(damaged) << ": the scene was made and drawn";
         }
     };
 
