@@ -58,7 +58,7 @@ public:
         return nullptr;
     }
     bool destroyWindow(WindowHandle) override { return false; }
-    void showWindow(WindowHandle) override {}
+    bool showWindow(WindowHandle) override { return false; }
     void setForegroundWindow(WindowHandle) override {}
     void setFocus(WindowHandle) override {}
     bool getClientRect(WindowHandle, Rect&) override { return false; }
