@@ -9,8 +9,9 @@
 //     out of the scene manager's cache after every load so that each one
 //     reads the file. The textures that the shipped models name stay in the
 //     driver's cache after the first load, so they are decoded once.
-// The files: every model shipped in data/, and closed tori written here of
-// 1,000, 10,000 and 60,000 faces, and eight of 60,000 in one file.
+// The files: every model shipped in data/ (or in the folder that --models=
+// names), and closed tori written here of 1,000, 10,000 and 60,000 faces,
+// and eight of 60,000 in one file.
 #include <benchmark/benchmark.h>
 
 #include <assimp/Importer.hpp>
@@ -135,10 +136,20 @@ int main(int argc, char** argv)
     ScriptedPlatform scripted;
     scripted.install();
 
+    // --models=DIR loads the 3DS files of another folder instead of data/.
+    std::string models = PENUMBRIX_DATA_DIR;
+    std::vector<char*> args;
+    for (int k = 0; k < argc; ++k) {
+        if (std::string(argv[k]).rfind("--models=", 0) == 0)
+            models = argv[k] + 9;
+        else
+            args.push_back(argv[k]);
+    }
+
     std::vector<ModelFile> files;
     std::vector<std::filesystem::path> shipped;
     std::error_code missing;
-    for (const auto& entry : std::filesystem::directory_iterator(PENUMBRIX_DATA_DIR, missing))
+    for (const auto& entry : std::filesystem::directory_iterator(models, missing))
         if (entry.path().extension() == ".3ds")
             shipped.push_back(entry.path());
     std::sort(shipped.begin(), shipped.end());
@@ -191,7 +202,7 @@ int main(int argc, char** argv)
     for (const ModelFile& file : files)
         irrlichtLoadMesh(file.path.c_str());
 
-    int status = runRatioTable(argc, argv, rows);
+    int status = runRatioTable(static_cast<int>(args.size()), args.data(), rows);
     irrlichtShutdown();
     return status;
 }
