@@ -18,9 +18,10 @@
 //   - its screenshot reads the front buffer, which Xvfb leaves black, so the
 //     picture is read from the back buffer before the swap.
 //
-// It prints rows of frames per second (medians of several alternating
-// blocks) and writes the shadowed picture as a 24-bit BMP when asked:
-//   irrlicht_scene_bench [--models=DIR] [--blocks=N] [--seconds=S] [--picture=FILE.bmp]
+// It prints its frames per second (medians of several alternating blocks),
+// and writes pictures with and without shadows as 24-bit BMPs when asked:
+//   irrlicht_scene_bench [--models=DIR] [--blocks=N] [--seconds=S]
+//                        [--picture=FILE.bmp] [--unshadowed-picture=FILE.bmp]
 #include <irrlicht/irrlicht.h>
 
 #include <GL/gl.h>
@@ -46,6 +47,7 @@ struct Options {
     int blocks = 5;
     double seconds = 2.0;
     std::string picture;
+    std::string unshadowedPicture;
 };
 
 Options parse(int argc, char** argv)
@@ -62,6 +64,8 @@ Options parse(int argc, char** argv)
             options.seconds = std::max(0.1, std::atof(value("--seconds=").c_str()));
         else if (arg.rfind("--picture=", 0) == 0)
             options.picture = value("--picture=");
+        else if (arg.rfind("--unshadowed-picture=", 0) == 0)
+            options.unshadowedPicture = value("--unshadowed-picture=");
         else
             std::fprintf(stderr, "irrlicht_scene_bench: ignoring %s\n", arg.c_str());
     }
@@ -236,9 +240,10 @@ int main(int argc, char** argv)
         for (Kind kind : {SHADOWED, UNSHADOWED, CLEAR_ONLY})
             rates[kind].push_back(block(kind));
 
-    bool pictureFailed = false;
-    if (!options.picture.empty()) {
-        addShadows();
+    // The third frame drawn, read before the swap.
+    auto photograph = [&](const std::string& path, bool shadowed) {
+        if (shadowed)
+            addShadows();
         std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
         for (int k = 0; k < 3 && device->run(); ++k) {
             driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
@@ -250,9 +255,15 @@ int main(int argc, char** argv)
             }
             driver->endScene();
         }
-        pictureFailed = !writeBmp(options.picture, width, height, rgb);
-        removeShadows();
-    }
+        if (shadowed)
+            removeShadows();
+        return writeBmp(path, width, height, rgb);
+    };
+    bool pictureFailed = false;
+    if (!options.picture.empty())
+        pictureFailed |= !photograph(options.picture, true);
+    if (!options.unshadowedPicture.empty())
+        pictureFailed |= !photograph(options.unshadowedPicture, false);
     device->drop();
 
     std::printf("shadowed %.1f\nunshadowed %.1f\nclear-only %.1f\n", median(rates[SHADOWED]),
