@@ -1,12 +1,35 @@
+// Building and tearing down the scene, its viewport and projection, and the
+// fixed OpenGL state.
 #include "scene/scene.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <new>
+
+#include "camera/camera.h"
+#include "font/bitmap_font.h"
+#include "mesh/mesh_model.h"
+#include "scene/scene_text.h"
 #include "shell/extensions.h"
-#include "shell/window_handles.h"
 #include "shell/scene_failed.h"
 #include "shell/settings.h"
+#include "shell/window_handles.h"
+
+namespace {
+
+constexpr const char* FONT_FILE = "data/font.bmp";
+
+// A model that cannot even be allocated fails the scene like one that does not load.
+MeshModel* makeModel(const char* path, int filterMode, bool castsShadow)
+{
+    MeshModel* model = new (std::nothrow) MeshModel(path, filterMode, castsShadow);
+    if (!model)
+        sceneFailed = true;
+    return model;
+}
+
+}  // namespace
 
 Scene::Scene()
 {
@@ -21,21 +44,49 @@ Scene::Scene()
     }
     readSceneSettings(SETTINGS_FILE);
 
+    font = new (std::nothrow) BitmapFont(FONT_FILE, &sceneFailed);
+    if (!font)
+        sceneFailed = true;
+    if (sceneFailed)
+        return;
+
     frameRate = 200.0f;
     farPlane = 100.0f;
     showFontana = showStlpy = showStred = showVrch = true;
     showAnuloid = showKocka = false;
 
+    // The splash page stays on the screen while the camera and the models load.
+    drawSplashPage(*font, settings.english);
+    platform().swapBuffers(deviceContext);
+
+    camera = new (std::nothrow) Camera;
+    if (!camera)
+        sceneFailed = true;
+
+    // Every model is attempted, so that every missing file is reported at once.
+    okolie = makeModel("data/26_okolie.3ds", textureFilter, false);
+    fontana = makeModel("data/26_fontana.3ds", textureFilter, true);
+    stlpy = makeModel("data/26_stlpy.3ds", textureFilter, true);
+    stred = makeModel("data/26_stred.3ds", textureFilter, true);
+    vrch = makeModel("data/26_vrch.3ds", textureFilter, true);
+    anuloid = makeModel("data/3anuloid.3ds", textureFilter, true);
+    kocka = makeModel("data/kocka.3ds", textureFilter, true);
+
     if (!sceneFailed)
         setupGL();
+    lastLight = LastLights{};
 }
 
-Scene::~Scene() = default;
-
-void Scene::frame()
+Scene::~Scene()
 {
-    glClearStencil(128);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    delete font;
+    font = nullptr;
+    delete camera;
+    camera = nullptr;
+    for (MeshModel** model : {&anuloid, &kocka, &okolie, &fontana, &stlpy, &stred, &vrch}) {
+        delete *model;
+        *model = nullptr;
+    }
 }
 
 void Scene::resize(std::int32_t width, std::int32_t height)
@@ -82,7 +133,7 @@ void Scene::setupGL()
 
     const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
     const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const GLfloat lightPosition[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat fromViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
     const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
     const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -96,7 +147,7 @@ void Scene::setupGL()
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    glLightfv(GL_LIGHT0, GL_POSITION, fromViewer);
     glEnable(GL_LIGHT0);
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);

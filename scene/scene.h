@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "camera/vector3.h"
+#include "scene/shadow_refresh.h"
 #include "shell/frame_timer.h"
 
 class BitmapFont;
@@ -36,6 +38,10 @@ public:
     // Reads the texture filter; false when the file cannot be opened.
     bool readSceneSettings(const char* fileName);
 
+    // Six cones of size `size` about `position`, lit in the colour (r, g, b)
+    // from the viewer's direction; the lighting state is left as it was.
+    void drawLightMarker(const Vector3& position, float size, float red, float green, float blue);
+
     BitmapFont* font = nullptr;
     FrameTimer timer;
     Camera* camera = nullptr;
@@ -61,4 +67,7 @@ public:
     char rateText[116] = {};
     std::int32_t viewWidth = 0;
     std::int32_t viewHeight = 0;
+    // The light each caster's shadow data were last computed for; all unset
+    // in a new scene.
+    LastLights lastLight;
 };

@@ -1,5 +1,6 @@
 /* Preloaded into the program by the end-to-end tests. At the program's first
- * glClear it asks OpenGL what the context has (stencil and depth bits, the
+ * frame (the first glClear that clears the stencil; the splash page clears
+ * only colour and depth) it asks OpenGL what the context has (stencil and depth bits, the
  * viewport) and writes the answers to the file named by PENUMBRIX_GL_PROBE,
  * so that a test can check the context the program really got. */
 #define _GNU_SOURCE
@@ -15,7 +16,7 @@ void glClear(GLbitfield mask)
     if (!real)
         real = (void (*)(GLbitfield))dlsym(RTLD_NEXT, "glClear");
     const char* path = getenv("PENUMBRIX_GL_PROBE");
-    if (!reported && path) {
+    if (!reported && path && (mask & GL_STENCIL_BUFFER_BIT)) {
         reported = 1;
         GLint stencil = 0, depth = 0, viewport[4] = {0, 0, 0, 0};
         glGetIntegerv(GL_STENCIL_BITS, &stencil);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tests/scene/scene_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
@@ -65,10 +66,18 @@ std::pair<int, int> screenSize()
     return sizeOf("-root");
 }
 
+// Presses and releases each key as a person does, holding it for a tenth of a
+// second: the program handles every waiting message before it draws a frame,
+// so a press and release that arrive together (as `xdotool key` sends them)
+// are both handled before any frame looks at the key.
 void typeInto(const std::string& id, const std::string& keys)
 {
+    std::istringstream each(keys);
+    std::string strokes;
+    for (std::string key; each >> key;)
+        strokes += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.03";
     // Bounded: xdotool waits for the focus forever when the window goes away meanwhile.
-    runCommand("timeout 10 xdotool windowfocus --sync " + id + " key --delay 30 " + keys);
+    runCommand("timeout 10 xdotool windowfocus --sync " + id + strokes);
 }
 
 // The program, started in a scratch folder with the OpenGL probe preloaded.
@@ -119,6 +128,7 @@ private:
 TEST(Program, OpensAWindowOfTheConfiguredSizeWithStencilAndEndsOnEsc)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=n\nwidth=640\nheight=480\ncolorbit=32\n");
     Program program(directory);
 
@@ -140,6 +150,7 @@ TEST(Program, OpensAWindowOfTheConfiguredSizeWithStencilAndEndsOnEsc)
 TEST(Program, WithoutSettingsAsksAboutFullscreenAndNoGivesAWindow)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     Program program(directory);
 
     EXPECT_TRUE(program->waitForErrorOutput("Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n", 30))
@@ -151,6 +162,7 @@ TEST(Program, WithoutSettingsAsksAboutFullscreenAndNoGivesAWindow)
     std::string id = windowTitled("Penumbrix", 30);
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(800, 600)) << "the default size, in a window";
+    EXPECT_EQ(program.probe()[2], 800) << "drawing";
     typeInto(id, "Escape");
     ASSERT_TRUE(program->waitForExit(30));
     EXPECT_EQ(program->exitCode(), 0);
@@ -159,6 +171,7 @@ TEST(Program, WithoutSettingsAsksAboutFullscreenAndNoGivesAWindow)
 TEST(Program, AltF4ClosesIt)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=n\n");
     Program program(directory);
     std::string id = windowTitled("Penumbrix", 30);
@@ -173,6 +186,7 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
 {
     auto [width, height] = screenSize();
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     // A size the display does not list.
     directory.write("data/init.txt", "fullscreen=y\nwidth=" + std::to_string(width - 100) + "\nheight=" +
                                          std::to_string(height - 100) + "\ncolorbit=32\n");
@@ -191,6 +205,7 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
     std::string id = windowTitled("Penumbrix", 30);
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(width - 100, height - 100));
+    EXPECT_EQ(program.probe()[2], width - 100) << "drawing";
     typeInto(id, "Escape");
     ASSERT_TRUE(program->waitForExit(30));
     EXPECT_EQ(program->exitCode(), 0);
@@ -200,6 +215,7 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
 {
     auto [width, height] = screenSize();
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=a\nwidth=" + std::to_string(width) + "\nheight=" +
                                          std::to_string(height) + "\ncolorbit=24\n");
     Program program(directory);
@@ -219,8 +235,15 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
         30, 0.1);
     ASSERT_FALSE(windowed.empty());
     EXPECT_NE(windowed, fullscreen) << "F1 made a new window";
-    typeInto(windowed, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    // The new window shows before its scene has loaded, and a press and
+    // release that both arrive meanwhile pass before any frame sees them:
+    // press again, as a user would, until the program ends.
+    bool ended = false;
+    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
+        typeInto(windowed, "Escape");
+        ended = program->waitForExit(3);
+    }
+    ASSERT_TRUE(ended);
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "");
 }

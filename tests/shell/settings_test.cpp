@@ -7,6 +7,7 @@
 #include "shell/gl_window.h"
 #include "shell/scene_failed.h"
 #include "shell/settings.h"
+#include "tests/scene/scene_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"
 
@@ -75,6 +76,8 @@ protected:
     static void SetUpTestSuite()
     {
         directory = new ScratchDirectory;
+        // A scene needs its font and models to be built at all.
+        writeSceneFiles(*directory, smallScene());
         gl = new GlTestWindow(32, 32);
         window = gl->handle();
         settings.fullscreen = false;

@@ -1,0 +1,196 @@
+// Shadows counted in the stencil buffer.
+//
+// A depth-only pass lays down the nearest surface of every pixel. The shadow
+// volumes of the shown casters (each silhouette edge extruded away from the
+// light to points at infinity, w = 0) then go into the stencil buffer only,
+// front faces and back faces in two culled passes with opposite counting,
+// from the cleared value 128. The lit pass draws colour only where the count
+// is back at 128. A pixel inside a volume gets no colour at all and keeps
+// the clear colour: there is no ambient pass, so shadows are black.
+//
+// z-fail, the default, counts the volume faces behind the visible surface
+// (back face +1, front face -1 where the depth test fails). It stays right
+// when the eye stands inside a volume, because nothing between the eye and
+// the surface is counted, but it needs closed volumes: the casters emit caps,
+// their lit faces as the near cap and their unlit faces pushed to infinity as
+// the far cap. A far clipping plane would cut the far cap and the extruded
+// sides away and open the volume, so for z-fail the far plane goes to
+// infinity: the perspective's limit for a growing far distance, -1 in place
+// of -(f + n) / (f - n) and -2n in place of -2fn / (f - n). Points at w = 0
+// then land on the far end of the depth range instead of beyond it, and the
+// depth of ordinary points changes only by about n / f.
+//
+// z-pass, while Z is held, counts the faces in front of the surface (front
+// +1, back -1 where the depth test passes) and needs no caps, but it goes
+// wrong wherever the near plane cuts into a volume; it is there to compare.
+#include "scene/shadow_passes.h"
+
+#include <GL/gl.h>
+
+#include "camera/camera.h"
+#include "mesh/mesh_model.h"
+#include "scene/scene.h"
+#include "shell/key_state.h"
+
+namespace {
+
+constexpr GLint STENCIL_LIT = 128;  // the cleared count: no volume covers the pixel
+constexpr float MARKER_SIZE = 0.5f;
+constexpr float NORMAL_LENGTH = 0.1f;
+constexpr int KEY_VOLUMES = 'M';
+constexpr int KEY_SILHOUETTES = 'O';
+constexpr int KEY_SILHOUETTES_THROUGH = 'I';
+constexpr int KEY_NORMALS = 'N';
+
+void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
+{
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    scene.okolie->draw(1);
+    for (MeshModel* caster : casters)
+        caster->draw(1);
+    scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+}
+
+void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
+{
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0xFF);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+
+    const bool caps = !zPass;
+    // Front faces.
+    if (zPass)
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    else
+        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+    for (MeshModel* caster : casters)
+        caster->drawShadowVolume(light, caps);
+
+    // Back faces.
+    glCullFace(GL_FRONT);
+    if (zPass)
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+    else
+        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+    for (MeshModel* caster : casters)
+        caster->drawShadowVolume(light, caps);
+
+    glCullFace(GL_BACK);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // The marker casts no shadow: with GL_EQUAL it covers exactly the pixels
+    // where it won the depth pass.
+    scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+}
+
+void litPass(Scene& scene, const ShownCasters& casters)
+{
+    // Depth function GL_EQUAL, left by the volume pass: only the surfaces
+    // that won the depth pass take colour.
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, STENCIL_LIT, 0xFF);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+
+    for (MeshModel* caster : casters)
+        caster->draw(1);
+    scene.okolie->draw(1);
+
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_LEQUAL);
+}
+
+}  // namespace
+
+ShownCasters shownCasters(const Scene& scene)
+{
+    ShownCasters shown;
+    const struct {
+        bool shown;
+        MeshModel* model;
+    } casters[CASTER_COUNT] = {
+        {scene.showFontana, scene.fontana}, {scene.showStlpy, scene.stlpy},     {scene.showStred, scene.stred},
+        {scene.showVrch, scene.vrch},       {scene.showAnuloid, scene.anuloid}, {scene.showKocka, scene.kocka},
+    };
+    for (const auto& caster : casters) {
+        if (caster.shown)
+            shown.models[shown.count++] = caster.model;
+    }
+    return shown;
+}
+
+void infiniteProjection()
+{
+    GLfloat m[16];
+    glMatrixMode(GL_PROJECTION);
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    m[10] = -1.0f;   // third row, third column
+    m[11] = -1.0f;   // fourth row, third column
+    m[14] = -0.2f;   // third row, fourth column: -2 times the near plane
+    glLoadMatrixf(m);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void loadFrameProjectionAndView(Scene& scene, bool zPass)
+{
+    scene.frameProjection();
+    if (!zPass)
+        infiniteProjection();
+    scene.camera->loadView();
+}
+
+void drawShadowedScene(Scene& scene, const Vector3& light, bool zPass)
+{
+    const ShownCasters casters = shownCasters(scene);
+    depthPass(scene, casters, light);
+    volumePass(scene, casters, light, zPass);
+    litPass(scene, casters);
+}
+
+void drawDebugViews(Scene& scene, const Vector3& light)
+{
+    const ShownCasters casters = shownCasters(scene);
+    if (KeyState[KEY_VOLUMES]) {
+        // Back faces stay culled: only the volume faces turned toward the viewer show.
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        for (MeshModel* caster : casters)
+            caster->drawShadowVolume(light, false);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+    if (KeyState[KEY_SILHOUETTES] || KeyState[KEY_SILHOUETTES_THROUGH]) {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        if (KeyState[KEY_SILHOUETTES_THROUGH])
+            glDisable(GL_DEPTH_TEST);
+        for (MeshModel* caster : casters)
+            caster->drawSilhouette();
+        glEnable(GL_DEPTH_TEST);
+    }
+    if (KeyState[KEY_NORMALS]) {
+        glColor3f(1.0f, 1.0f, 1.0f);
+        for (MeshModel* caster : casters)
+            caster->drawNormals(NORMAL_LENGTH);
+    }
+    glDisable(GL_CULL_FACE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}

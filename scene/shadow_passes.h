@@ -1,0 +1,40 @@
+// The drawing half of a frame: the projection for the shadow method, the
+// depth, stencil and lit passes, and the debug views of held keys.
+#pragma once
+
+class MeshModel;
+class Scene;
+struct Vector3;
+
+constexpr int CASTER_COUNT = 6;
+
+// The shown casters in the fixed order fontana, stlpy, stred, vrch, anuloid,
+// kocka. The surroundings cast no shadow and are never among them.
+struct ShownCasters {
+    MeshModel* models[CASTER_COUNT] = {};
+    int count = 0;
+
+    MeshModel* const* begin() const { return models; }
+    MeshModel* const* end() const { return models + count; }
+};
+
+ShownCasters shownCasters(const Scene& scene);
+
+// The frame's perspective, with the far plane at infinity unless `zPass`,
+// then the camera's view; the modelview matrix is current afterwards.
+void loadFrameProjectionAndView(Scene& scene, bool zPass);
+
+// Replaces the current perspective (near plane 0.1) by the same one with its
+// far plane at infinity.
+void infiniteProjection();
+
+// Depth pass, the shadow volumes into the stencil buffer, and the lit pass
+// where no volume covers a pixel. The casters' shadow data must be current
+// for `light`. Ends with lighting, texturing and stencil off, depth function
+// GL_LEQUAL and back faces culled.
+void drawShadowedScene(Scene& scene, const Vector3& light, bool zPass);
+
+// The debug views of the held keys: M the volumes as wire frames, O the
+// silhouettes (I the same through everything), N the vertex normals. Ends
+// with culling off and the colour opaque white.
+void drawDebugViews(Scene& scene, const Vector3& light);
