@@ -178,7 +178,9 @@ int main(int argc, char** argv)
     scenes->addMeshSceneNode(surroundings);
 
     // Our light, still, as at the start: ambient 0.2, diffuse 0.8, no attenuation.
+    // Our shadows get no light at all, so its shadow colour is opaque black.
     scenes->setAmbientLight(video::SColorf(0.2f, 0.2f, 0.2f));
+    scenes->setShadowColor(video::SColor(255, 0, 0, 0));
     scene::ILightSceneNode* light =
         scenes->addLightSceneNode(nullptr, core::vector3df(-1.1f, 3.0f, -4.9f), video::SColorf(0.8f, 0.8f, 0.8f), 1000);
     light->getLightData().Attenuation = core::vector3df(1, 0, 0);
