@@ -6,9 +6,10 @@
 // starts a private one).
 //
 // What it takes to make Irrlicht draw the same scene:
-//   - its 3DS loader turns the files' axes (it swaps y and z and reverses
-//     every triangle); both are undone after loading, so the files are drawn
-//     as they are;
+//   - its 3DS loader turns the files' axes (it swaps y and z, in positions
+//     and normals, and reverses every triangle); all are undone after
+//     loading, so the files are drawn as they are (its mesh transform turns
+//     positions only, so the normals are swapped back by hand);
 //   - its camera is left-handed, so the picture is a mirror image of ours;
 //   - it skips a shadow volume whose extruded box passes the far plane, so
 //     the volumes are extruded no farther than the far plane (100);
@@ -72,8 +73,8 @@ Options parse(int argc, char** argv)
     return options;
 }
 
-// The loader stores a file's (x, y, z) as (x, z, y) and reverses the corner
-// order to keep the faces' sides; both are turned back.
+// The loader stores a file's (x, y, z) as (x, z, y), normals too, and
+// reverses the corner order to keep the faces' sides; all are turned back.
 scene::IMesh* loadAsStored(scene::ISceneManager* scenes, const std::string& path)
 {
     scene::IAnimatedMesh* animated = scenes->getMesh(path.c_str());
@@ -87,6 +88,14 @@ scene::IMesh* loadAsStored(scene::ISceneManager* scenes, const std::string& path
     swap[10] = 0;
     scene::IMeshManipulator* manipulator = scenes->getMeshManipulator();
     manipulator->transform(mesh, swap);
+    // transform moves the positions only; the normals are turned the same way here.
+    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+        scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+        for (u32 v = 0; v < buffer->getVertexCount(); ++v) {
+            core::vector3df& normal = buffer->getNormal(v);
+            std::swap(normal.Y, normal.Z);
+        }
+    }
     manipulator->flipSurfaces(mesh);
     mesh->setDirty();
     return mesh;
