@@ -4,7 +4,11 @@
 //     pairwise search that states the rule (quadratic, so no larger);
 //   - updateLightFacing plus buildSilhouette over 500,000 faces against one
 //     plain pass that reads every plane and neighbour entry (the memory
-//     floor), with a count of the allocations made after the first refresh.
+//     floor), with a count of the allocations made after the first refresh;
+//   - the material lookup of files with many materials and many face groups
+//     naming a material that none of them has, at two sizes and at the size
+//     past the reader's bound on materials: the time per material and group
+//     stays the same when both double.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -114,6 +118,20 @@ MeshModel& bigCaster()
     return *model;
 }
 
+// `materials` materials m0, m1, ... and one object whose mesh holds `groups`
+// face groups of no faces naming "missing".
+std::string manyMaterialsFile(int materials, int groups)
+{
+    std::vector<FileChunk> entries;
+    for (int i = 0; i < materials; ++i)
+        entries.push_back(chunk(0xAFFF, {}, {chunk(0xA000, text("m" + std::to_string(i)))}));
+    std::vector<FileChunk> lists = {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})};
+    for (int i = 0; i < groups; ++i)
+        lists.push_back(faceGroup("missing", {}));
+    entries.push_back(meshObject("Groups", std::move(lists)));
+    return modelFile(std::move(entries));
+}
+
 const Vector3 LIGHTS[2] = {{3, 25, 7}, {-5, 18, -2}};
 
 void adjacency(benchmark::State& state)
@@ -160,6 +178,24 @@ void shadowRefresh(benchmark::State& state)
     state.counters["edges"] = static_cast<double>(edges);
 }
 
+void materialLookup(benchmark::State& state)
+{
+    const int materials = static_cast<int>(state.range(0));
+    const int groups = static_cast<int>(state.range(1));
+    const std::string path = writeFile("materials-" + std::to_string(materials) + ".3ds",
+                                       manyMaterialsFile(materials, groups));
+    for (auto _ : state) {
+        MeshModel model(path.c_str(), 2, false, false);
+        benchmark::DoNotOptimize(model.objects.data());
+    }
+    std::remove(path.c_str());
+    // The file past the bound is refused as damaged; the others must load.
+    sceneFailed = false;
+    state.counters["time_per_item"] = benchmark::Counter(
+        static_cast<double>(materials + groups) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void plainPass(benchmark::State& state)
 {
     MeshModel& model = bigCaster();
@@ -182,6 +218,7 @@ BENCHMARK(adjacency)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(pairwiseSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(shadowRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(materialLookup)->Args({32767, 70000})->Args({65535, 140000})->Args({140000, 140000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -196,5 +233,8 @@ int main(int argc, char** argv)
                            "pairwiseSearch/10000", 1.0},
                           {"light refresh (updateLightFacing + buildSilhouette), 500,000 faces, vs one plain read "
                            "of planes and neighbours",
-                           "shadowRefresh", "plainPass", 2.0}});
+                           "shadowRefresh", "plainPass", 2.0},
+                          // Linear time doubles with the file; a scan per group would take four times as long.
+                          {"3DS material lookup, 65,535 materials and 140,000 face groups, vs half of each",
+                           "materialLookup/65535/140000", "materialLookup/32767/70000", 2.5}});
 }

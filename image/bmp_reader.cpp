@@ -6,9 +6,10 @@
 // the palette right after the information header (14 + biSize) and the
 // pixels at bfOffBits. Files that common tools write with the longer headers,
 // or with a gap before the pixels, need that. When the two values do not fit
-// together (biSize below 40, bfOffBits inside the palette or past the end of
-// the file) the reader falls back to the plain layout: palette at 54, pixels
-// straight after it, which is what a 40-byte header without a gap means.
+// together (biSize below 40, bfOffBits inside the palette, or so near the end
+// of the file that the pixel rows would not fit after it) the reader falls
+// back to the plain layout: palette at 54, pixels straight after it, which is
+// what a 40-byte header without a gap means.
 //
 // The header's sizes are outside input: biClrUsed above the depth's palette
 // size and images of more than MAX_IMAGE_BYTES are rejected, and the pixel
@@ -111,7 +112,7 @@ ImageData readBmp(const char* fileName)
     std::uint64_t paletteOffset = PLAIN_HEADERS_BYTES;
     std::uint64_t pixelOffset = PLAIN_HEADERS_BYTES + paletteBytes;
     const std::uint64_t paletteEnd = FILE_HEADER_BYTES + static_cast<std::uint64_t>(infoSize) + paletteBytes;
-    if (infoSize >= 40 && offBits >= paletteEnd && offBits < fileSize) {
+    if (infoSize >= 40 && offBits >= paletteEnd && offBits < fileSize && fileSize - offBits >= fileBytes) {
         paletteOffset = FILE_HEADER_BYTES + infoSize;
         pixelOffset = offBits;
     }

@@ -2,11 +2,18 @@
 // sample positions and their fractions are taken as 32-bit floats and the
 // blends are summed in double precision, so that a uniform image stays
 // exactly uniform and truncation toward zero never loses a whole step.
+//
+// Neither the target nor the float copy may exceed the readers' limit on an
+// image: a side just above a power of two nearly doubles when resampled, and
+// the copy takes four bytes a sample, so a picture that the readers accept
+// could otherwise ask for several times that limit. Such a resampling is
+// refused like memory that is not there.
 #include <cmath>
 #include <cstddef>
 #include <new>
 
 #include "image/image_converters.h"
+#include "image/image_limits.h"
 
 namespace {
 
@@ -49,8 +56,8 @@ ImageData resampleBilinear(const ImageData& source, std::int32_t targetWidth, st
     const std::size_t h = static_cast<std::size_t>(source.height);
     const std::size_t tw = static_cast<std::size_t>(targetWidth);
     const std::size_t th = static_cast<std::size_t>(targetHeight);
-    std::size_t targetBytes = 0;
-    if (__builtin_mul_overflow(tw, th, &targetBytes) || __builtin_mul_overflow(targetBytes, c, &targetBytes))
+    const std::size_t targetBytes = checkedImageBytes(tw, th, c);
+    if (targetBytes == 0 || checkedImageBytes(w, h, c * sizeof(float)) == 0)
         return result;
 
     std::uint8_t* target = new (std::nothrow) std::uint8_t[targetBytes];

@@ -1,8 +1,16 @@
 // One texture per material, loaded as the last step of a model's
 // construction; texture file names are relative to the model file's folder.
+//
+// Files made on systems whose file names ignore case often name their
+// textures in another case than the files have ("MP5SIL.BMP" for
+// mp5sil.bmp); on a file system that tells case apart such a name is found
+// by looking through the folder, but only when the name as given is not
+// there, and always the same file when several differ only in case.
 #include "mesh/material_textures.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 #include "image/texture.h"
 #include "mesh/mesh_model.h"
@@ -18,6 +26,47 @@ std::string texturePath(const std::string& modelPath, const char* textureFile)
     return modelPath.substr(0, slash + 1) + textureFile;
 }
 
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string findTextureFile(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(path, error))
+        return path;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = path.substr(folder.size());
+    std::string best;
+    fs::directory_iterator entry(folder.empty() ? "." : folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string candidate = entry->path().filename().string();
+        std::error_code notAFile;
+        if (sameIgnoringCase(candidate, name) && (best.empty() || candidate < best) &&
+            entry->is_regular_file(notAFile))
+            best = candidate;
+    }
+    return best.empty() ? path : folder + best;
+}
+
 void MeshModel::loadMaterialTextures()
 {
     if (materials.empty())
@@ -31,7 +80,7 @@ void MeshModel::loadMaterialTextures()
     for (std::size_t j = 0; j < materials.size(); ++j) {
         if (materials[j].textureFile[0] == '\0')
             continue;
-        std::string file = texturePath(path, materials[j].textureFile);
+        std::string file = findTextureFile(texturePath(path, materials[j].textureFile));
         if (!textures[j].load(file.c_str(), true, filterMode, false))
             sceneFailed = true;
     }

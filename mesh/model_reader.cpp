@@ -7,7 +7,11 @@
 // marks the file damaged: the walk unwinds without reading further, each
 // handler still hands over the record it was filling, and the caller gets a
 // model that is merely incomplete. The walk only ever moves forward, and no
-// string is stored past its 255-byte field.
+// string is stored past its 255-byte field. The number of objects and of
+// materials is bounded too (far above any real file): an empty object chunk
+// is a few bytes of file but a record of hundreds, so without a bound the
+// memory would grow far faster than the file. A record that finds no room,
+// past the bound or for want of memory, marks the file damaged as well.
 //
 // One quirk of the format is kept on purpose: the face list's handler reads
 // only its count and faces, so its sub-chunks (the material groups) are met by
@@ -23,6 +27,7 @@
 #include <new>
 #include <string>
 
+#include "mesh/material_names.h"
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
 #include "shell/scene_failed.h"
@@ -62,6 +67,25 @@ void showMessage(const std::string& text, const char* caption)
     platform().messageBox(nullptr, text.c_str(), caption, MB_OK);
 }
 
+// Room for one more record in `list`, within `limit` records. The vector
+// would throw when its growth is refused, so the grown size is first asked
+// for without throwing and, when granted, handed back for the vector to take.
+template <typename T>
+bool makeRoom(std::vector<T>& list, std::size_t limit)
+{
+    if (list.size() >= limit)
+        return false;
+    if (list.size() < list.capacity())
+        return true;
+    const std::size_t capacity = std::min(limit, std::max<std::size_t>(16, 2 * list.capacity()));
+    void* trial = ::operator new(capacity * sizeof(T), std::nothrow);
+    if (!trial)
+        return false;
+    ::operator delete(trial);
+    list.reserve(capacity);
+    return true;
+}
+
 class ModelReader {
 public:
     ModelReader(MeshModel& model, const char* path) : model(model), path(path) {}
@@ -94,6 +118,7 @@ private:
 
     MeshModel& model;
     const char* path;
+    MaterialNames materialNames;
     bool damaged = false;
 };
 
@@ -234,6 +259,10 @@ void ModelReader::readVersion(Chunk& chunk)
 
 void ModelReader::readMaterial(Chunk& chunk)
 {
+    if (!makeRoom(model.materials, MAX_MODEL_MATERIALS) || !materialNames.reserveOne()) {
+        markDamaged();
+        return;
+    }
     MeshMaterial material{};
     walk(chunk, [&](Chunk& child) {
         switch (child.id) {
@@ -259,6 +288,7 @@ void ModelReader::readMaterial(Chunk& chunk)
         }
     });
     model.materials.push_back(material);
+    materialNames.add(model.materials, static_cast<std::uint32_t>(model.materials.size() - 1));
 }
 
 // The first sub-chunk of the colour, whatever its kind: its first three data
@@ -280,6 +310,10 @@ void ModelReader::readColor(Chunk& chunk, MeshMaterial& material)
 
 void ModelReader::readObject(Chunk& chunk)
 {
+    if (!makeRoom(model.objects, MAX_MODEL_OBJECTS)) {
+        markDamaged();
+        return;
+    }
     MeshObject object;
     readString(chunk, object.name);
     walk(chunk, [&](Chunk& child) {
@@ -378,15 +412,9 @@ void ModelReader::readFaceGroup(Chunk& chunk, MeshObject& object)
     skipChunk(chunk);
     if (damaged || model.materials.empty())
         return;
-    object.materialIndex = -1;
-    for (std::size_t i = 0; i < model.materials.size(); ++i) {
-        if (std::strcmp(name, model.materials[i].name) == 0) {
-            object.materialIndex = static_cast<std::int32_t>(i);
-            if (model.materials[i].textureFile[0] != '\0')
-                object.textured = true;
-            return;
-        }
-    }
+    object.materialIndex = materialNames.find(model.materials, name);
+    if (object.materialIndex >= 0 && model.materials[object.materialIndex].textureFile[0] != '\0')
+        object.textured = true;
 }
 
 void ModelReader::readTexCoords(Chunk& chunk, MeshObject& object)

@@ -1,7 +1,14 @@
 // The 3DS chunk walker that fills a MeshModel's materials and objects.
 #pragma once
 
+#include <cstddef>
+
 class MeshModel;
+
+// The most objects and materials a model file may hold; one more marks the
+// file damaged.
+constexpr std::size_t MAX_MODEL_OBJECTS = 65535;
+constexpr std::size_t MAX_MODEL_MATERIALS = 65535;
 
 // Opens `path`, reads it into `model` and closes it again. Messages go to
 // message boxes and every failure sets sceneFailed. Returns false when the

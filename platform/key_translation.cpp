@@ -81,12 +81,33 @@ constexpr KeypadEntry KEYPAD[] = {
     {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL, VK_DELETE},
 };
 
+// Punctuation marks by the character a layout prints on the key, with the
+// codes their keys have on a US keyboard.
+struct MarkEntry {
+    SDL_Keycode keycode;
+    std::uint8_t key;
+};
+
+constexpr MarkEntry MARKS[] = {
+    {SDLK_SEMICOLON, VK_OEM_1},  {SDLK_EQUALS, VK_OEM_PLUS},    {SDLK_COMMA, VK_OEM_COMMA},
+    {SDLK_MINUS, VK_OEM_MINUS},  {SDLK_PERIOD, VK_OEM_PERIOD},  {SDLK_SLASH, VK_OEM_2},
+    {SDLK_BACKQUOTE, VK_OEM_3},  {SDLK_LEFTBRACKET, VK_OEM_4},  {SDLK_BACKSLASH, VK_OEM_5},
+    {SDLK_RIGHTBRACKET, VK_OEM_6}, {SDLK_QUOTE, VK_OEM_7},
+};
+
 }  // namespace
 
-std::uint8_t virtualKeyFromScancode(int scancode, bool numLock)
+std::uint8_t virtualKeyOf(int scancode, int keycode, bool numLock)
 {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return static_cast<std::uint8_t>('A' + (keycode - SDLK_a));
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
+        for (const MarkEntry& entry : MARKS) {
+            if (entry.keycode == keycode)
+                return entry.key;
+        }
         return static_cast<std::uint8_t>('A' + (scancode - SDL_SCANCODE_A));
+    }
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return static_cast<std::uint8_t>('1' + (scancode - SDL_SCANCODE_1));
     if (scancode == SDL_SCANCODE_0)

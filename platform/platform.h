@@ -162,7 +162,11 @@ public:
                                       std::uint32_t style, int x, int y, int width, int height,
                                       WindowHandle parent, InstanceHandle instance) = 0;
     virtual bool destroyWindow(WindowHandle window) = 0;
-    virtual void showWindow(WindowHandle window) = 0;
+    // Shows the window. A popup made after an accepted fullscreen mode takes
+    // that mode as it appears; false when the display did not take it (the
+    // window is then on the screen in the display's own mode) or the window
+    // is not known.
+    virtual bool showWindow(WindowHandle window) = 0;
     virtual void setForegroundWindow(WindowHandle window) = 0;
     virtual void setFocus(WindowHandle window) = 0;
     virtual bool getClientRect(WindowHandle window, Rect& rect) = 0;

@@ -2,18 +2,26 @@
 //
 // - A window class is a name with its window procedure; registering the first
 //   one starts SDL's video subsystem, so a machine without a display fails
-//   right there.
+//   right there. SDL falls back to its "offscreen" driver when it finds no
+//   display, and the program would then run unseen until killed; the drivers
+//   that show nothing are taken only when SDL_VIDEODRIVER names them.
 // - The pixel format of a window can be chosen only when its native window is
 //   made (X11 picks the visual then), so createWindow only records the window
 //   and setPixelFormat makes the SDL window with that format, hidden until
 //   showWindow. A device context is the window itself.
 // - A fullscreen display mode must be one that the display lists with exactly
-//   that size and depth; anything else is refused with DISP_CHANGE_BADMODE,
-//   as the desktop's own mode change refuses it. The accepted mode is applied
-//   to the popup window made next and given up when the mode is restored.
+//   that size, at a depth up to the listed one (the depth cannot be changed,
+//   and a shallower request is served by the deeper mode); anything else is
+//   refused with DISP_CHANGE_BADMODE, as the desktop's own mode change
+//   refuses it. The accepted mode is applied to the popup window made next,
+//   when that window is shown (showWindow reports whether the display took
+//   it), and given up when the mode is restored.
 // - SDL events become window messages when the queue is read: keys as
-//   virtual-key codes (keys pressed while Alt is held, and F10, as system
-//   keys), mouse buttons, the wheel at 120 per notch, size, activation and close.
+//   virtual-key codes, letters by the layout and the rest by place (keys
+//   pressed while Alt is held, and F10, as system keys), mouse buttons, the
+//   wheel at 120 per notch, size, activation and close.
+// - A window larger than SDL makes is refused by createWindow, so that the
+//   failure is told at the window's step and not at the pixel format's.
 // - The window frame belongs to the window manager, outside the client area,
 //   so a window's outer size is its client size.
 #include "platform/sdl_platform.h"
@@ -38,6 +46,8 @@ struct PlatformWindow {
     std::uint32_t style = 0;
     int x = 0, y = 0, width = 0, height = 0;
     SDL_Window* sdl = nullptr;  // made by setPixelFormat
+    bool fullscreen = false;    // made to take the accepted fullscreen mode
+    bool fullscreenRefused = false;  // SDL would not make it fullscreen
     bool deviceContextTaken = false;
     bool minimised = false;
 };
@@ -56,9 +66,37 @@ struct RegisteredClass {
 
 int moduleToken;
 
-bool depthMatches(Uint32 format, std::uint32_t bits)
+// SDL makes no window larger than this on a side.
+constexpr int LARGEST_WINDOW_SIDE = 16384;
+
+// SDL's video drivers that put nothing on a screen.
+bool showsNothing(const char* driver)
 {
-    return SDL_BITSPERPIXEL(format) == bits || SDL_BYTESPERPIXEL(format) * 8u == bits;
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// Whether the comma-separated driver list `asked` names `driver`.
+bool named(const char* asked, const char* driver)
+{
+    if (!asked)
+        return false;
+    std::string list = asked;
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// X cannot change the colour depth, so a listed mode serves any depth up to its
+// own (counted with or without its padding byte).
+bool depthFits(Uint32 format, std::uint32_t bits)
+{
+    return bits <= std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
 }
 
 // The lParam bits of a key message: repeat count, scancode, context (Alt
@@ -101,6 +139,13 @@ struct SdlPlatform::State {
         SDL_SetHint(SDL_HINT_APP_NAME, "Penumbrix");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "penumbrix: no display: %s\n", SDL_GetError());
+            videoFailed = true;
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && showsNothing(driver) && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+            std::fprintf(stderr, "penumbrix: no display: SDL found only its \"%s\" video driver\n", driver);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
             videoFailed = true;
             return false;
         }
@@ -228,7 +273,7 @@ void SdlPlatform::State::translate(const SDL_Event& event)
         if (!window)
             window = mainWindow();
         bool numLock = (SDL_GetModState() & KMOD_NUM) != 0;
-        std::uint8_t key = virtualKeyFromScancode(event.key.keysym.scancode, numLock);
+        std::uint8_t key = virtualKeyOf(event.key.keysym.scancode, event.key.keysym.sym, numLock);
         if (key == 0)
             break;
         bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 || key == VK_MENU;
@@ -350,7 +395,7 @@ std::int32_t SdlPlatform::changeDisplaySettings(const DisplayMode* mode, std::ui
             continue;
         if ((mode->fields & DM_PELSHEIGHT) && static_cast<std::uint32_t>(listed.h) != mode->height)
             continue;
-        if ((mode->fields & DM_BITSPERPEL) && !depthMatches(listed.format, mode->bitsPerPixel))
+        if ((mode->fields & DM_BITSPERPEL) && !depthFits(listed.format, mode->bitsPerPixel))
             continue;
         state->fullscreenMode = listed;
         state->fullscreenModeSet = true;
@@ -371,6 +416,11 @@ WindowHandle SdlPlatform::createWindow(std::uint32_t, const char* className, con
     RegisteredClass* registered = state->findClass(className);
     if (!registered || parent || !state->startVideo())
         return nullptr;
+    if (width > LARGEST_WINDOW_SIDE || height > LARGEST_WINDOW_SIDE) {
+        std::fprintf(stderr, "penumbrix: no window of %dx%d: at most %d pixels on a side\n", width, height,
+                     LARGEST_WINDOW_SIDE);
+        return nullptr;
+    }
     auto* window = new PlatformWindow;
     window->className = registered->name;
     window->procedure = registered->procedure;
@@ -396,10 +446,26 @@ bool SdlPlatform::destroyWindow(WindowHandle window)
     return true;
 }
 
-void SdlPlatform::showWindow(WindowHandle window)
+bool SdlPlatform::showWindow(WindowHandle window)
 {
-    if (state->known(window) && window->sdl)
-        SDL_ShowWindow(window->sdl);
+    if (!state->known(window) || !window->sdl)
+        return false;
+    SDL_ClearError();
+    SDL_ShowWindow(window->sdl);
+    if (!window->fullscreen)
+        return true;
+    if (window->fullscreenRefused)
+        return false;
+    // SDL does not say when the display refuses the mode; the display's mode tells.
+    SDL_DisplayMode current{};
+    int display = SDL_GetWindowDisplayIndex(window->sdl);
+    bool taken = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_FULLSCREEN) && display >= 0 &&
+                 SDL_GetCurrentDisplayMode(display, &current) == 0 && current.w == state->fullscreenMode.w &&
+                 current.h == state->fullscreenMode.h;
+    if (!taken)
+        std::fprintf(stderr, "penumbrix: the display did not take the fullscreen mode %dx%d: %s\n",
+                     state->fullscreenMode.w, state->fullscreenMode.h, SDL_GetError());
+    return taken;
 }
 
 void SdlPlatform::setForegroundWindow(WindowHandle window)
@@ -475,9 +541,13 @@ bool SdlPlatform::setPixelFormat(DeviceContext dc, int format, const PixelFormat
         std::fprintf(stderr, "penumbrix: no window with this pixel format: %s\n", SDL_GetError());
         return false;
     }
-    if (popup && state->fullscreenModeSet) {
-        SDL_SetWindowDisplayMode(sdl, &state->fullscreenMode);
-        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN);
+    // SDL changes the display mode only when the window appears (showWindow checks it).
+    dc->fullscreen = popup && state->fullscreenModeSet;
+    if (dc->fullscreen && (SDL_SetWindowDisplayMode(sdl, &state->fullscreenMode) != 0 ||
+                           SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) != 0)) {
+        std::fprintf(stderr, "penumbrix: no fullscreen window in the mode %dx%d: %s\n", state->fullscreenMode.w,
+                     state->fullscreenMode.h, SDL_GetError());
+        dc->fullscreenRefused = true;
     }
     dc->sdl = sdl;
     return true;

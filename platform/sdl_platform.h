@@ -24,7 +24,7 @@ public:
                               int x, int y, int width, int height, WindowHandle parent,
                               InstanceHandle instance) override;
     bool destroyWindow(WindowHandle window) override;
-    void showWindow(WindowHandle window) override;
+    bool showWindow(WindowHandle window) override;
     void setForegroundWindow(WindowHandle window) override;
     void setFocus(WindowHandle window) override;
     bool getClientRect(WindowHandle window, Rect& rect) override;

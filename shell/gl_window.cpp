@@ -38,6 +38,20 @@ const char* displayChangeReason(std::int32_t result)
     }
 }
 
+// The display would not go fullscreen: say why, and ask whether to go on in a
+// window. False when the user declines, after saying that the program ends.
+bool offerWindow(std::int32_t result)
+{
+    if (const char* reason = displayChangeReason(result))
+        platform().messageBox(nullptr, reason, "Chyba pri inicializacii grafickeho rezimu", MB_OK | MB_ICONERROR);
+    int answer = platform().messageBox(nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?",
+                                       "Chyba", MB_YESNO | MB_ICONWARNING);
+    if (answer == IDYES)
+        return true;
+    platform().messageBox(nullptr, "Program se uzavrie.", "ERROR", MB_OK | MB_ICONERROR);
+    return false;
+}
+
 // A step after the window exists failed: release everything (which also gives
 // the display mode back), then say which step it was.
 bool failWindow(const char* text)
@@ -85,15 +99,8 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
             style = WS_POPUP;
             exStyle = WS_EX_APPWINDOW;
         } else {
-            if (const char* reason = displayChangeReason(result))
-                platform().messageBox(nullptr, reason, "Chyba pri inicializacii grafickeho rezimu", MB_OK | MB_ICONERROR);
-            int answer = platform().messageBox(
-                nullptr, "Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?", "Chyba",
-                MB_YESNO | MB_ICONWARNING);
-            if (answer != IDYES) {
-                platform().messageBox(nullptr, "Program se uzavrie.", "ERROR", MB_OK | MB_ICONERROR);
+            if (!offerWindow(result))
                 return false;
-            }
             settings.fullscreen = false;
         }
     }
@@ -125,7 +132,15 @@ bool createGLWindow(const char* title, int width, int height, int colorBits, boo
     if (!platform().makeCurrent(deviceContext, renderingContext))
         return failWindow("Nejde aktivovat GL Rendering Context.");
 
-    platform().showWindow(window);
+    // The system may take the display mode only now, as the window appears. A
+    // mode it will not take is met as a refused one: everything made so far is
+    // given back, the reason told, and the user may go on in a window.
+    if (!platform().showWindow(window) && settings.fullscreen) {
+        killGLWindow();
+        if (!offerWindow(DISP_CHANGE_FAILED))
+            return false;
+        return createGLWindow(title, width, height, colorBits, false);
+    }
     platform().setForegroundWindow(window);
     platform().setFocus(window);
 

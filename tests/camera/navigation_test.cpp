@@ -14,6 +14,12 @@ Vector3 levelForward(double yaw)
     return Vector3{float(-std::sin(yaw)), 0.0f, float(-std::cos(yaw))};
 }
 
+// Straight ahead, pitched up by `pitch` radians.
+Vector3 pitchedForward(double pitch)
+{
+    return Vector3{0.0f, float(std::sin(pitch)), float(-std::cos(pitch))};
+}
+
 float dot(const Vector3& a, const Vector3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -33,6 +39,7 @@ TEST_F(CameraTest, SpeedsScaleWithTheFrameTimeAndTheMouseByThePixel)
         float frameRate;
         Vector3 position;
         Vector3 forward;
+        int mouseDown = 0;  // pixels below the screen centre
     } cases[] = {
         {"W", {'W'}, 0, 50, {0, 0, 9.9f}, levelForward(0)},
         {"Up arrow with Shift", {VK_UP, VK_SHIFT}, 0, 50, {0, 0, 9.98f}, levelForward(0)},
@@ -45,6 +52,8 @@ TEST_F(CameraTest, SpeedsScaleWithTheFrameTimeAndTheMouseByThePixel)
         {"mouse", {}, 10, 50, {0, 0, 10}, levelForward(-0.05)},
         {"mouse at 200 fps", {}, 10, 200, {0, 0, 10}, levelForward(-0.05)},
         {"mouse with Shift at 20 fps", {VK_SHIFT}, 10, 20, {0, 0, 10}, levelForward(-0.05)},
+        {"mouse down", {}, 0, 50, {0, 0, 10}, pitchedForward(-0.05), 10},
+        {"mouse up at 200 fps", {}, 0, 200, {0, 0, 10}, pitchedForward(0.03), -6},
     };
     for (std::int32_t mode : {1, 3}) {
         for (const Case& c : cases) {
@@ -52,7 +61,7 @@ TEST_F(CameraTest, SpeedsScaleWithTheFrameTimeAndTheMouseByThePixel)
             Camera camera;
             changeMode(camera, mode);
             hold(c.keys);
-            moveCursor(CENTRE, c.mouseRight, 0);
+            moveCursor(CENTRE, c.mouseRight, c.mouseDown);
             camera.navigate(c.frameRate, mode);
             expectNear(camera.position, c.position);
             expectNear(camera.forward, c.forward);
@@ -373,5 +382,66 @@ TEST_F(CameraTest, EAndQRollOnlyInTheFlyStyle)
         expectNear(camera.right, k.right);
         expectNear(camera.forward, levelForward(0));
         releaseAll();
+    }
+}
+
+// The fly style turns about the camera's own axes: yaw about `up`, then pitch
+// about the new `right`, then roll about the new `forward`. A camera whose
+// axes lie off the world axes shows each of them; the expected axes are the
+// turns written in the camera's own frame (yaw left: `forward` toward −`right`;
+// pitch up: `forward` toward `up`; roll right: `up` toward `right`).
+TEST_F(CameraTest, FlyStyleTurnsAboutTheCamerasOwnAxesYawThenPitchThenRoll)
+{
+    struct Frame {
+        double forward[3], up[3], right[3];
+    };
+    // Orthonormal, right = forward × up, and no axis on a world axis.
+    const Frame start = {{1 / 3.0, -2 / 3.0, -2 / 3.0}, {2 / 3.0, 2 / 3.0, -1 / 3.0}, {2 / 3.0, -1 / 3.0, 2 / 3.0}};
+    // One keyboard turn step at 2.5 frames per second is 0.6 radians.
+    constexpr float FRAME_RATE = 2.5f;
+    constexpr double TURN = 0.6;
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        double yaw, pitch, roll;
+    } cases[] = {
+        {"turn left", {VK_LEFT}, TURN, 0, 0},
+        {"look up", {VK_PRIOR}, 0, TURN, 0},
+        {"roll right", {'E'}, 0, 0, TURN},
+        {"all three", {VK_LEFT, VK_PRIOR, 'E'}, TURN, TURN, TURN},
+        {"all three the other way", {VK_RIGHT, VK_NEXT, 'Q'}, -TURN, -TURN, -TURN},
+    };
+    auto turn = [](double a[3], double b[3], double angle) {
+        // a toward b by `angle`; b away from a.
+        for (int i = 0; i < 3; ++i) {
+            double ai = a[i], bi = b[i];
+            a[i] = ai * std::cos(angle) + bi * std::sin(angle);
+            b[i] = bi * std::cos(angle) - ai * std::sin(angle);
+        }
+    };
+    auto vector = [](const double v[3]) { return Vector3{float(v[0]), float(v[1]), float(v[2])}; };
+
+    for (std::int32_t mode : {3, 259}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", mode " << mode);
+            Frame expected = start;
+            turn(expected.right, expected.forward, c.yaw);  // so forward turns toward −right
+            turn(expected.forward, expected.up, c.pitch);
+            turn(expected.up, expected.right, c.roll);
+
+            Camera camera;
+            changeMode(camera, mode);
+            camera.forward = vector(start.forward);
+            camera.up = vector(start.up);
+            camera.right = vector(start.right);
+            moveCursor(CENTRE, 0, 0);
+            hold(c.keys);
+            camera.navigate(FRAME_RATE, mode);
+            releaseAll();
+
+            expectNear(camera.forward, vector(expected.forward), 1e-5f);
+            expectNear(camera.up, vector(expected.up), 1e-5f);
+            expectNear(camera.right, vector(expected.right), 1e-5f);
+        }
     }
 }

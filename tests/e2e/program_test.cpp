@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 
 #include "tests/scene/scene_files.h"
@@ -66,6 +67,43 @@ std::pair<int, int> screenSize()
     return sizeOf("-root");
 }
 
+// A display mode added to the X server's screen for as long as this lives;
+// the screen is put back in the mode it had and the mode removed at the end.
+class ExtraDisplayMode {
+public:
+    ExtraDisplayMode(int width, int height)
+        : name("penumbrix-" + std::to_string(width) + "x" + std::to_string(height))
+    {
+        output = trimmed(runCommand("xrandr | awk '/ connected/ {print $1; exit}'"));
+        original = trimmed(runCommand("xrandr | awk '/\\*/ {print $1; exit}'"));
+        // Timings are free on a virtual screen; only the size counts.
+        std::string line = "40 " + std::to_string(width) + " " + std::to_string(width + 40) + " " +
+                           std::to_string(width + 168) + " " + std::to_string(width + 256) + " " +
+                           std::to_string(height) + " " + std::to_string(height + 1) + " " +
+                           std::to_string(height + 5) + " " + std::to_string(height + 28);
+        int created = -1, added = -1;
+        runCommand("xrandr --newmode " + name + " " + line + " 2>&1", &created);
+        runCommand("xrandr --addmode " + output + " " + name + " 2>&1", &added);
+        ready = created == 0 && added == 0 && !output.empty() && !original.empty();
+    }
+    ~ExtraDisplayMode()
+    {
+        runCommand("xrandr --output " + output + " --mode " + original + " 2>&1");
+        runCommand("xrandr --delmode " + output + " " + name + " 2>&1");
+        runCommand("xrandr --rmmode " + name + " 2>&1");
+    }
+    ExtraDisplayMode(const ExtraDisplayMode&) = delete;
+    ExtraDisplayMode& operator=(const ExtraDisplayMode&) = delete;
+
+    bool added() const { return ready; }
+
+private:
+    std::string name;
+    std::string output;
+    std::string original;
+    bool ready = false;
+};
+
 // Presses and releases each key as a person does, holding it for a tenth of a
 // second: the program handles every waiting message before it draws a frame,
 // so a press and release that arrive together (as `xdotool key` sends them)
@@ -78,6 +116,18 @@ void typeInto(const std::string& id, const std::string& keys)
         strokes += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.03";
     // Bounded: xdotool waits for the focus forever when the window goes away meanwhile.
     runCommand("timeout 10 xdotool windowfocus --sync " + id + strokes);
+}
+
+// Holds `key` down in window `id` until `done` holds (or 30 seconds pass),
+// then lets it go. The program reads keys as they stand at each frame, so a
+// tap that begins and ends while it is busy (loading a scene) never counts;
+// a held key counts at the next frame.
+bool holdUntil(const std::string& id, const std::string& key, const std::function<bool()>& done)
+{
+    runCommand("timeout 10 xdotool windowfocus --sync " + id + " keydown " + key);
+    bool happened = waitUntil(done, 30, 0.02);
+    runCommand("timeout 10 xdotool keyup " + key);
+    return happened;
 }
 
 // The program, started in a scratch folder with the OpenGL probe preloaded.
@@ -245,5 +295,89 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
     }
     ASSERT_TRUE(ended);
     EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->errorOutput(), "");
+}
+
+TEST(Program, WithoutADisplayItSaysSoAndEnds)
+{
+    ScratchDirectory directory;
+    directory.write("data/init.txt", "fullscreen=n\n");
+    // No X server, no Wayland compositor (not even the default socket in the
+    // runtime folder), and no driver chosen: what a remote shell without
+    // forwarding gives.
+    ChildProcess program({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                          "XDG_RUNTIME_DIR=" + directory.path(), PENUMBRIX_PROGRAM},
+                         directory.path());
+
+    ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
+    EXPECT_EQ(program.exitCode(), 0);
+    std::string errors = program.errorOutput();
+    EXPECT_NE(errors.find("ERROR: Chyba pri registracii triedy okna.\n"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Chyba pri tvorbe okna"), std::string::npos) << "no later step was tried";
+}
+
+TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
+{
+    ScratchDirectory directory;
+    directory.write("data/init.txt", "fullscreen=n\nwidth=100000\nheight=600\n");
+    Program program(directory);
+
+    EXPECT_TRUE(program->waitForErrorOutput("ERROR: Chyba pri tvorbe okna.\n", 30)) << program->errorOutput();
+    std::string box = boxTitled("ERROR", 30);
+    ASSERT_FALSE(box.empty()) << "the message is a box on the screen";
+    typeInto(box, "Return");
+    ASSERT_TRUE(program->waitForExit(30));
+    EXPECT_EQ(program->exitCode(), 0);
+    std::string errors = program->errorOutput();
+    EXPECT_EQ(errors.find("PixelFormat"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_TRUE(windowTitled("Penumbrix", 0.1).empty());
+}
+
+TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsModeBack)
+{
+    const auto desktop = screenSize();
+    const int width = desktop.first * 3 / 4 / 8 * 8, height = desktop.second * 3 / 4;
+    ExtraDisplayMode mode(width, height);
+    ASSERT_TRUE(mode.added()) << "xrandr could not add a " << width << "x" << height << " mode";
+    const auto fullscreenMode = std::make_pair(width, height);
+    auto screenBecomes = [](std::pair<int, int> size) {
+        return waitUntil([&] { return screenSize() == size; }, 30, 0.1);
+    };
+    // F1 held until the window it was pressed in is gone; then the new one.
+    auto switchFrom = [](const std::string& old) {
+        holdUntil(old, "F1", [&] {
+            return runCommand("xdotool search --onlyvisible --name '^Penumbrix$'").find(old) == std::string::npos;
+        });
+        return windowTitled("Penumbrix", 30);
+    };
+
+    ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
+    // No colour depth: the default 16 bits, on a deeper display.
+    directory.write("data/init.txt", "fullscreen=y\nwidth=" + std::to_string(width) + "\nheight=" +
+                                         std::to_string(height) + "\n");
+    Program program(directory);
+
+    std::string fullscreen = windowTitled("Penumbrix", 30);
+    ASSERT_FALSE(fullscreen.empty()) << program->errorOutput();
+    EXPECT_TRUE(screenBecomes(fullscreenMode)) << "the display took the mode";
+    EXPECT_EQ(program.probe()[2], width) << "drawing";
+    EXPECT_EQ(program->errorOutput(), "") << "no refusal, no question";
+
+    std::string windowed = switchFrom(fullscreen);
+    ASSERT_FALSE(windowed.empty()) << program->errorOutput();
+    EXPECT_TRUE(screenBecomes(desktop)) << "the window leaves the display in its own mode";
+    EXPECT_EQ(windowSize(windowed), fullscreenMode) << "a window of the configured client size";
+
+    std::string again = switchFrom(windowed);
+    ASSERT_FALSE(again.empty()) << program->errorOutput();
+    EXPECT_TRUE(screenBecomes(fullscreenMode)) << "and F1 goes back to fullscreen";
+
+    EXPECT_TRUE(holdUntil(again, "Escape", [&] { return !program->running(); }));
+    ASSERT_TRUE(program->waitForExit(30));
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_TRUE(screenBecomes(desktop)) << "the end gives the mode back";
     EXPECT_EQ(program->errorOutput(), "");
 }

@@ -155,7 +155,8 @@ TEST(BmpReader, PaletteAndPixelsStartWhereAConsistentFileSaysSo)
 
 TEST(BmpReader, InconsistentOffsetsFallBackToThePlainLayout)
 {
-    // bfOffBits inside the palette, or past the end of the file, or a
+    // bfOffBits inside the palette, past the end of the file, or inside it
+    // but too near its end for the pixels (60 in this 66-byte file), or a
     // biSize below 40: the palette is read at 54 and the pixels after it.
     ScratchDirectory dir;
     BmpShape shape;
@@ -163,9 +164,12 @@ TEST(BmpReader, InconsistentOffsetsFallBackToThePlainLayout)
     shape.height = 1;
     shape.depth = 24;
     shape.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C";
-    for (std::int64_t offBits : {std::int64_t{20}, std::int64_t{10000}, std::int64_t{66}}) {
+    for (std::int64_t offBits : {std::int64_t{20}, std::int64_t{10000}, std::int64_t{66},
+                                  std::int64_t{60}}) {
         shape.offBits = offBits;
-        OwnedImage image = readBmpBytes(dir, bmpFile(shape));
+        const std::string file = bmpFile(shape);
+        ASSERT_EQ(file.size(), 66u);
+        OwnedImage image = readBmpBytes(dir, file);
         ASSERT_NE(image->pixels, nullptr) << offBits;
         EXPECT_EQ(pixelBytes(image.image), shape.rows) << offBits;
     }

@@ -53,6 +53,20 @@ TEST(ResampleBilinear, ThreeToFourTakesTheSourceRowsAndColumnsExactly)
               (std::vector<int>{10, 20, 30, 30, 40, 50, 60, 60, 70, 80, 90, 90, 70, 80, 90, 90}));
 }
 
+TEST(ResampleBilinear, TwoToFourBlendsAllFourNeighbours)
+{
+    // Target positions 0, 2/3, 4/3 and 2: only target (1, 1) blends across
+    // and down, from all four source pixels with weights 1/9, 2/9, 2/9 and
+    // 4/9. (Two to three would land on whole positions only.)
+    OwnedImage source(imageOf(2, 2, 1, {10, 41, 74, 222}));
+    OwnedImage result(resampleBilinear(source.image, 4, 4));
+    ASSERT_NE(result->pixels, nullptr);
+    EXPECT_EQ(samples(result.image), (std::vector<int>{10, 30, 41, 41,      //
+                                                       52, 125, 161, 161,   //
+                                                       74, 172, 222, 222,   //
+                                                       74, 172, 222, 222}));
+}
+
 TEST(ResampleBilinear, HundredToHundredTwentyEightBlendsAndTruncates)
 {
     // Target 64 sits at 64 / 127 * 100 = 50.39: 0.61 of source 50 and 0.39
@@ -101,6 +115,22 @@ TEST(ResampleBilinear, RefusedMemoryLeavesTheSourceAlone)
     OwnedImage result(resampleBilinear(source.image, 0x7FFFFFFF, 0x7FFFFFFF));
     EXPECT_EQ(result->pixels, nullptr);
     EXPECT_EQ(samples(source.image), std::vector<int>(12, 9));
+}
+
+TEST(ResampleBilinear, TargetsAndCopiesPastTheReadersLimitAreRefused)
+{
+    // A target of 9500 x 9500 x 3 is 271 MB; a source of 4096 x 4100 x 4 is
+    // 67 MB but its float copy 269 MB. Both are above the 256 MiB limit.
+    OwnedImage small(imageOf(2, 2, 3, std::vector<int>(12, 9)));
+    EXPECT_EQ(OwnedImage(resampleBilinear(small.image, 9500, 9500))->pixels, nullptr);
+    ImageData wide;
+    wide.width = 4096;
+    wide.height = 4100;
+    wide.channels = 4;
+    wide.pixels = new std::uint8_t[4096u * 4100u * 4u]();
+    OwnedImage large(wide);
+    EXPECT_EQ(OwnedImage(resampleBilinear(large.image, 4096, 8192))->pixels, nullptr);
+    EXPECT_EQ(large->width, 4096);
 }
 
 TEST(Halving, AveragesDropTheFraction)
@@ -177,6 +207,12 @@ TEST(FitToLimits, HalvingAveragesBlocks)
     EXPECT_EQ(fitted->height, 1);
     // Blocks give 52 and 60, their average 56.
     EXPECT_EQ(samples(fitted.image), std::vector<int>{56});
+    // 2 x 2 is halved both ways at once: (0 + 1 + 1 + 2) / 4 gives 1, where
+    // halving across and then down would give 0.
+    ImageData square = imageOf(2, 2, 1, {0, 1, 1, 2});
+    ASSERT_TRUE(fitImageToLimits(square, 1));
+    OwnedImage halved(square);
+    EXPECT_EQ(samples(halved.image), std::vector<int>{1});
     ImageData none;
     EXPECT_FALSE(fitImageToLimits(none, 1024));
 }

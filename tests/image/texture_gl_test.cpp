@@ -13,6 +13,7 @@
 #include "shell/scene_failed.h"
 #include "tests/image/image_files.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"
 
@@ -172,6 +173,14 @@ TEST_F(TextureGl, FiltersWrapAndMipmapsFollowTheMode)
         EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), c.minify) << label;
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_S), c.wrap) << label;
         EXPECT_EQ(parameter(GL_TEXTURE_WRAP_T), c.wrap) << label;
+        // Who built the mipmaps: OpenGL, asked to generate them, or GLU.
+        const bool generated = c.mipmaps && c.generateMipmap;
+        EXPECT_EQ(parameter(GL_GENERATE_MIPMAP_SGIS), generated ? GL_TRUE : GL_FALSE) << label;
+        if (generated) {
+            GLint hint = 0;
+            glGetIntegerv(GL_GENERATE_MIPMAP_HINT_SGIS, &hint);
+            EXPECT_EQ(hint, GL_NICEST) << label;
+        }
         GLint width1 = 0, width3 = 0, height3 = 0;
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width1);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width3);
@@ -255,6 +264,18 @@ TEST_F(TextureGl, LoadReadsFitsUploadsAndKeepsOnlyTheName)
     EXPECT_EQ(texture.glName, second);
     EXPECT_TRUE(glIsTexture(second));
     EXPECT_STREQ(texture.fileName, "data/wall.bmp");
+
+    // A load by another name replaces the stored one, which a load with no
+    // name then uses.
+    shape.width = 4;
+    shape.height = 2;
+    shape.rows = std::string(24, '\x20');
+    dir.write("data/other.bmp", bmpFile(shape));
+    ASSERT_TRUE(texture.load("data/other.bmp", true, 1, false));
+    EXPECT_STREQ(texture.fileName, "data/other.bmp");
+    ASSERT_TRUE(texture.load(nullptr, true, 1, false));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 4);
 }
 
 TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
@@ -280,6 +301,35 @@ TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
         EXPECT_EQ(texture.glName, 0u);
         EXPECT_EQ(texture.fileName, nullptr);
     }
+}
+
+TEST_F(TextureGl, AnImageTooLargeToFitFailsWithoutAMessage)
+{
+    // An 18-byte header naming 9000 x 9000 at 24 bits: the reader makes the
+    // whole image (243 MB, within its limit; the missing pixels are zero),
+    // but resampling it to 16384 x 16384 would take 805 MB for the result and
+    // 972 MB for the float copy. That is refused memory: false, no box, and
+    // the scene's flag left to the caller.
+    ScratchDirectory dir;
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[12] = header[14] = static_cast<char>(9000 & 0xFF);
+    header[13] = header[15] = static_cast<char>(9000 >> 8);
+    header[16] = 24;
+    dir.write("huge.tga", header);
+    ScriptedPlatform scripted;
+    scripted.install();
+    glExtensions.maxTextureSize = 1024;
+    Texture texture;
+    const long before = peakMegabytes();
+    EXPECT_FALSE(texture.load("huge.tga", true, 2, false));
+    const long grown = peakMegabytes() - before;
+    EXPECT_TRUE(scripted.boxes.empty());
+    EXPECT_FALSE(sceneFailed);
+    EXPECT_EQ(texture.image.pixels, nullptr);
+    EXPECT_EQ(texture.glName, 0u);
+    EXPECT_EQ(texture.fileName, nullptr);
+    EXPECT_LT(grown, 400) << "peak memory grew by " << grown << " MB";
 }
 
 TEST_F(TextureGl, NoNameAndNoStoredNameFailsSilently)

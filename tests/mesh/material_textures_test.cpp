@@ -4,10 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
 #include "image/texture.h"
+#include "mesh/material_textures.h"
 #include "mesh/mesh_model.h"
 #include "shell/extensions.h"
 #include "shell/scene_failed.h"
@@ -84,6 +86,73 @@ TEST_F(MaterialTexturesTest, TextureFilesAreLookedForBesideTheModel)
     MeshModel here("kocka.3ds", 0, true);
     EXPECT_FALSE(sceneFailed);
     EXPECT_STREQ(here.textures[0].fileName, "a.bmp");
+}
+
+TEST_F(MaterialTexturesTest, TextureNamesInAnotherCaseAreFoundInTheModelsFolder)
+{
+    // The exact name first; else the first file in byte order whose name
+    // matches without regard to case; folders do not count, and the name
+    // that nothing matches is the one the box shows.
+    scratch.write("data/mp5sil.bmp", bmpOf(255, 0, 0));
+    scratch.write("data/Exact.bmp", bmpOf(0, 255, 0));
+    scratch.write("data/EXACT.BMP", bmpOf(0, 0, 255));
+    scratch.write("data/two.bmp", bmpOf(0, 0, 255));
+    scratch.write("data/Two.bmp", bmpOf(0, 255, 0));
+    scratch.write("data/folder.bmp/x", "");
+    scratch.write("data/folder.BMP.bmp", bmpOf(1, 1, 1));
+    scratch.write("other/mp5sil.bmp", bmpOf(1, 1, 1));
+    scratch.write("data/m.3ds", modelFile({materialChunk("A", {}, "MP5SIL.BMP"), materialChunk("B", {}, "Exact.bmp"),
+                                           materialChunk("C", {}, "TWO.bmp"), materialChunk("D", {}, "FOLDER.BMP"),
+                                           materialChunk("E", {}, "none.BMP")}));
+    MeshModel model("data/m.3ds", 0, true);
+    EXPECT_TRUE(sceneFailed);
+    ASSERT_EQ(scripted.boxes.size(), 2u);
+    EXPECT_EQ(scripted.boxes[0].text, "data/FOLDER.BMP");
+    EXPECT_EQ(scripted.boxes[1].text, "data/none.BMP");
+    EXPECT_STREQ(model.textures[0].fileName, "data/mp5sil.bmp");
+    EXPECT_STREQ(model.textures[1].fileName, "data/Exact.bmp");
+    EXPECT_STREQ(model.textures[2].fileName, "data/Two.bmp");
+    EXPECT_EQ(model.textures[3].glName, 0u);
+    EXPECT_EQ(model.textures[4].glName, 0u);
+
+    // The working directory is a folder like any other.
+    scratch.write("a.bmp", bmpOf(0, 0, 255));
+    EXPECT_EQ(findTextureFile("A.BMP"), "a.bmp");
+    EXPECT_EQ(findTextureFile("missing/A.BMP"), "missing/A.BMP");
+}
+
+TEST_F(MaterialTexturesTest, RealModelsNamingTheirTexturesInUpperCaseLoadThem)
+{
+    if (testdataDirectory().empty())
+        GTEST_SKIP() << "no shared test files";
+    struct Case {
+        const char* model;
+        std::vector<std::string> files;  // per material, as found on disk
+    };
+    const Case cases[] = {
+        {"assimp-nonbsd/mp5_sil.3ds", {"mp5sil.bmp"}},
+        {"assimp/test1.3ds", {"CWALL02.jpg", "IMAGE1.jpg", "IMAGE2.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        sceneFailed = false;
+        scripted.boxes.clear();
+        const std::string path = testdataDirectory() + "/3ds/" + c.model;
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        MeshModel model(path.c_str(), 2, true);
+        EXPECT_FALSE(sceneFailed);
+        for (const ShownBox& box : scripted.boxes)
+            ADD_FAILURE() << box.caption << ": " << box.text;
+        ASSERT_EQ(model.materials.size(), c.files.size());
+        std::vector<std::string> loaded;
+        for (std::size_t j = 0; j < c.files.size(); ++j) {
+            EXPECT_NE(model.textures[j].glName, 0u) << model.materials[j].textureFile;
+            ASSERT_NE(model.textures[j].fileName, nullptr);
+            loaded.push_back(std::string(model.textures[j].fileName).substr(folder.size()));
+        }
+        std::sort(loaded.begin(), loaded.end());
+        EXPECT_EQ(loaded, c.files);
+    }
 }
 
 TEST_F(MaterialTexturesTest, FailedTextureSetsSceneFailedAndLeavesTheGeometry)

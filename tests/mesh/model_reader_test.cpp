@@ -2,14 +2,33 @@
 // finds materials, and how it stops on damaged input.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <memory>
+#include <random>
 
 #include "mesh/mesh_model.h"
 #include "shell/scene_failed.h"
 #include "tests/mesh/model_file.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"
+
+// Allocations that the program makes without throwing can be refused, as
+// when memory runs out: those above `refusedAbove` bytes come back null.
+// The rest go to the ordinary operators, which the sanitizers watch.
+static std::size_t refusedAbove = SIZE_MAX;
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return size > refusedAbove ? nullptr : ::operator new(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return size > refusedAbove ? nullptr : ::operator new[](size);
+}
 
 namespace {
 
@@ -169,6 +188,51 @@ TEST_F(ReaderTest, FindsTheGroupMaterialByExactNameFirstMatchFirst)
     EXPECT_FALSE(sceneFailed);
 }
 
+TEST_F(ReaderTest, GroupsFindTheFirstMaterialOfTheirNameAmongThoseReadSoFar)
+{
+    // Materials and objects of one group each, in a shuffled order, with
+    // names that share prefixes, repeat, differ only in case or in a byte
+    // above 127, are empty, or run past the field; each object's material is
+    // what a scan of the materials before it finds first.
+    std::mt19937 random(20240611);
+    const std::string letters = "aAb\x80\xFF";
+    auto someName = [&]() {
+        if (random() % 16 == 0)
+            return std::string(253, 'n') + letters[random() % letters.size()] + std::string(random() % 3, 'z');
+        std::string name;
+        for (unsigned length = random() % 5; length > 0; --length)
+            name += letters[random() % letters.size()];
+        return name;
+    };
+    std::vector<FileChunk> entries;
+    std::vector<std::string> seen;  // material names so far, as the field keeps them
+    std::vector<int> expected;
+    for (int i = 0; i < 600; ++i) {
+        std::string name = someName();
+        std::string kept = name.substr(0, MESH_NAME_SIZE - 1);
+        if (random() % 2) {
+            entries.push_back(materialChunk(name, {1, 2, 3}, seen.size() % 3 ? "" : "t.bmp"));
+            seen.push_back(kept);
+            continue;
+        }
+        int index = seen.empty() ? 0 : -1;
+        for (std::size_t m = 0; m < seen.size() && index < 0; ++m)
+            if (seen[m] == kept)
+                index = static_cast<int>(m);
+        expected.push_back(index);
+        entries.push_back(meshObject("o", {vertexList(TRIANGLE), faceList({{0, 1, 2}}, {faceGroup(name, {0})})}));
+    }
+    auto model = load(modelFile(entries));
+    EXPECT_FALSE(sceneFailed);
+    ASSERT_EQ(model->objects.size(), expected.size());
+    int found = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(model->objects[i].materialIndex, expected[i]) << "object " << i;
+        found += expected[i] > 0;
+    }
+    EXPECT_GT(found, 100);  // the names do meet
+}
+
 TEST_F(ReaderTest, GroupsOutsideTheFaceListAndGroupsBeforeAnyMaterialCount)
 {
     // A group directly in the mesh chunk is found too; a group read while the
@@ -311,6 +375,83 @@ TEST_F(ReaderTest, DamagedFilesStopTheReadingWithOneMessage)
         // The reading stopped, so nothing was derived from it.
         EXPECT_EQ(model->objects[0].normals, nullptr);
         EXPECT_EQ(model->objects[0].shadowFaces, nullptr);
+    }
+}
+
+// `count` copies of `entry` in the editor chunk, written straight as bytes.
+std::string manyEntries(const FileChunk& entry, std::size_t count)
+{
+    std::string entries;
+    const std::string one = entry.bytes();
+    for (std::size_t i = 0; i < count; ++i)
+        entries += one;
+    return chunk(0x4D4D, "", {versionChunk(3), chunk(0x3D3D, entries)}).bytes();
+}
+
+TEST_F(ReaderTest, ObjectsAndMaterialsPastTheirBoundMarkTheFileDamaged)
+{
+    // An empty object chunk is 7 bytes of file and a record of hundreds:
+    // 150,000 of them, 1 MB, would take some 90 MB. The records up to the
+    // bound of 65,535 are kept, and the memory stays within what they need.
+    struct Case {
+        const char* what;
+        FileChunk entry;
+        std::size_t count;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"150,000 empty objects", chunk(0x4000, text("")), 150000, true},
+        {"65,535 empty objects", chunk(0x4000, text("")), 65535, false},
+        {"65,536 empty materials", chunk(0xAFFF), 65536, true},
+        {"65,535 empty materials", chunk(0xAFFF), 65535, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.boxes.clear();
+        sceneFailed = false;
+        scratch.write("model.3ds", manyEntries(c.entry, c.count));
+        const long before = peakMegabytes();
+        {
+            MeshModel model("model.3ds", 2, true, false);
+            EXPECT_EQ(sceneFailed, c.damaged);
+            EXPECT_EQ(scripted.boxes.size(), c.damaged ? 1u : 0u);
+            if (c.damaged && !scripted.boxes.empty()) {
+                EXPECT_EQ(scripted.boxes[0].text, DAMAGED);
+            }
+            const std::size_t kept = std::min<std::size_t>(c.count, 65535);
+            EXPECT_EQ(model.objects.size() + model.materials.size(), kept);
+            EXPECT_EQ(model.file, nullptr);
+        }
+        const long grown = peakMegabytes() - before;
+        EXPECT_LT(grown, 64) << "peak memory grew by " << grown << " MB";
+    }
+}
+
+TEST_F(ReaderTest, RecordsRefusedTheirMemoryMarkTheFileDamaged)
+{
+    // Room for 16 records, then the growth to 32 is refused: the reading
+    // stops there as at a damaged chunk, with what it had.
+    struct Case {
+        const char* what;
+        FileChunk entry;
+        std::size_t refused;
+    };
+    const Case cases[] = {
+        {"objects", chunk(0x4000, text("")), 20 * sizeof(MeshObject)},
+        {"materials", chunk(0xAFFF), 20 * sizeof(MeshMaterial)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.boxes.clear();
+        sceneFailed = false;
+        scratch.write("model.3ds", manyEntries(c.entry, 40));
+        refusedAbove = c.refused;
+        auto model = std::make_unique<MeshModel>("model.3ds", 2, true, false);
+        refusedAbove = SIZE_MAX;
+        EXPECT_TRUE(sceneFailed);
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, DAMAGED);
+        EXPECT_EQ(model->objects.size() + model->materials.size(), 16u);
     }
 }
 

@@ -122,8 +122,9 @@ protected:
         glFinish();
     }
 
-    // The stencil value where the floor point `p` shows; the pixel must show
-    // the floor itself (its depth), or the check would say nothing.
+    // The stencil value where the point `p` of the floor or the caster
+    // shows; the pixel must show that point itself (its depth), or the check
+    // would say nothing.
     int floorStencil(const GlTestWindow& gl, Vector3 p)
     {
         GLdouble model[16], projection[16];
@@ -205,6 +206,89 @@ TEST_F(ShadowVolumeTest, TorusCastsARingWithALitMiddle)
         for (const Vector3& p : lit)
             EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.z;
     }
+}
+
+// The caster's own faces: those facing the light are lit, for z-fail only
+// because the near cap closes the volume at them (without it the far cap
+// alone would count them shadowed); those facing away are in its shadow.
+TEST_F(ShadowVolumeTest, TheCastersLitFacesAreLitAndItsDarkFacesShadowed)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+    const Vector3 light{-6, 10, 0};
+    const Camera above{{0, 8, 10}, {1.5f, 0, 0}};
+    // On the top face (lit), and on the front face (z = 1, facing away).
+    const std::vector<Vector3> lit = {{0, 3, 0}, {0.5f, 3, 0.5f}, {-0.6f, 3, -0.4f}, {0.7f, 3, 0.8f}};
+    const std::vector<Vector3> dark = {{0, 2, 1}, {0.5f, 1.5f, 1}, {-0.5f, 2.5f, 1}};
+    for (Method method : {Method::ZFail, Method::ZPass}) {
+        SCOPED_TRACE(method == Method::ZFail ? "z-fail" : "z-pass");
+        setView(method, above);
+        runPasses(*cube, light, method);
+        for (const Vector3& p : lit)
+            EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.y << " " << p.z;
+        for (const Vector3& p : dark)
+            EXPECT_EQ(floorStencil(gl, p), 129) << "dark " << p.x << " " << p.y << " " << p.z;
+    }
+}
+
+// A light inside a closed cube lights none of its faces: no silhouette, and
+// the caps are the far cap alone, every face sent to infinity. That closes a
+// volume holding everything outside the cube, so z-fail finds the floor and
+// the cube's faces all in shadow.
+TEST_F(ShadowVolumeTest, ACasterWithNoLitFaceGivesOnlyItsFarCap)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+    const Vector3 light{0.2f, 2.1f, -0.1f};
+    setView(Method::ZFail, {{0, 8, 10}, {1.5f, 0, 0}});
+    runPasses(*cube, light, Method::ZFail);
+    for (const ShadowFace* face = cube->objects[0].shadowFaces; face != cube->objects[0].shadowFaces + 12; ++face)
+        ASSERT_FALSE(face->facesLight);
+    EXPECT_TRUE(cube->objects[0].silhouette.empty());
+    for (const Vector3& p : std::vector<Vector3>{{3, 0, 0}, {-3, 0, 2}, {5, 0, -3}, {0, 3, 0}, {0, 2, 1}})
+        EXPECT_EQ(floorStencil(gl, p), 129) << p.x << " " << p.y << " " << p.z;
+}
+
+// The debug view: smooth lines along the edges between lit and unlit faces
+// and nowhere else, with blending and smoothing off again afterwards.
+TEST_F(ShadowVolumeTest, DrawSilhouetteDrawsTheEdgesBetweenLitAndUnlitFaces)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+    // Only the top face is lit: the silhouette is the top square.
+    cube->updateLightFacing({0, 10, 0});
+    setView(Method::ZPass, {{0, 12, 0.01f}, {0, 0, 0}});
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glLineWidth(3);
+    glColor3f(1, 1, 1);
+    cube->drawSilhouette();
+    glFinish();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    glLineWidth(1);
+
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto brightness = [&](Vector3 p) {
+        GLdouble x, y, z;
+        gluProject(p.x, p.y, p.z, model, projection, viewport, &x, &y, &z);
+        return static_cast<int>(gl.pixel(static_cast<int>(x), static_cast<int>(y))[0]);
+    };
+    // The middles of the top square's edges; its diagonal, which two lit
+    // faces share; and the bottom square, between unlit faces.
+    for (const Vector3& p : std::vector<Vector3>{{0, 3, -1}, {0, 3, 1}, {-1, 3, 0}, {1, 3, 0}, {0.5f, 3, -1}})
+        EXPECT_GT(brightness(p), 100) << "edge at " << p.x << " " << p.z;
+    for (const Vector3& p : std::vector<Vector3>{{0, 3, 0}, {0.4f, 3, 0.4f}, {-0.4f, 3, -0.4f}, {0, 1, 0.7f}})
+        EXPECT_EQ(brightness(p), 0) << "no edge at " << p.x << " " << p.y << " " << p.z;
 }
 
 TEST_F(ShadowVolumeTest, CasterBuiltWithoutShadowsEmitsNothing)

@@ -69,7 +69,7 @@ protected:
         DeviceContext dc = sdl.getDC(window);
         ASSERT_EQ(dc, window);
         ASSERT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programPixelFormat()), programPixelFormat()));
-        sdl.showWindow(window);
+        ASSERT_TRUE(sdl.showWindow(window)) << "shown as asked (a popup in the accepted mode)";
         sdl.setForegroundWindow(window);
         sdl.setFocus(window);
         drain();
@@ -119,6 +119,43 @@ struct KeyCase {
     bool system;            // arrives as a system key
 };
 
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(" \n") + 1);
+    return text;
+}
+
+// Puts the X server on another keyboard layout for as long as it lives, then
+// back on the one it found (whatever the test's outcome).
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::string& layout)
+    {
+        std::istringstream query(runCommand("setxkbmap -query"));
+        for (std::string line; std::getline(query, line);) {
+            if (line.rfind("layout:", 0) == 0)
+                previousLayout = trimmed(line.substr(line.find_first_not_of(" ", 7)));
+            if (line.rfind("variant:", 0) == 0)
+                previousVariant = trimmed(line.substr(line.find_first_not_of(" ", 8)));
+        }
+        runCommand("setxkbmap " + layout, &status);
+    }
+    ~KeyboardLayout()
+    {
+        runCommand("setxkbmap -layout '" + previousLayout + "' -variant '" + previousVariant + "'");
+    }
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+    bool set() const { return status == 0 && !previousLayout.empty(); }
+    const std::string& previous() const { return previousLayout; }
+
+private:
+    std::string previousLayout;
+    std::string previousVariant;
+    int status = -1;
+};
+
 }  // namespace
 
 TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes)
@@ -155,6 +192,56 @@ TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes)
         if (seen.empty() || seen.back() != std::make_pair(m.message, m.wParam))
             seen.emplace_back(m.message, m.wParam);
     }
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SdlPlatformTest, LettersFollowTheLayoutAndDigitsTheirPlace)
+{
+    struct LayoutCase {
+        const char* layout;
+        std::vector<KeyCase> keys;  // by the keysym the layout prints on the key
+    };
+    const LayoutCase layouts[] = {
+        // QWERTZ: Z and Y change places; the digits and the key beside 0 stay where they are.
+        {"de", {{"z", 'Z', false}, {"y", 'Y', false}, {"1", '1', false}, {"0", '0', false},
+                {"ssharp", VK_OEM_MINUS, false}}},
+        // AZERTY: A and Q, Z and W change places, M sits where QWERTY has the semicolon and a
+        // comma where QWERTY has M; the digit row prints marks and still gives digits.
+        {"fr", {{"m", 'M', false}, {"comma", VK_OEM_COMMA, false}, {"a", 'A', false}, {"q", 'Q', false},
+                {"z", 'Z', false}, {"w", 'W', false}, {"ampersand", '1', false}, {"eacute", '2', false},
+                {"agrave", '0', false}}},
+        // Cyrillic: the letters of another script keep the letters of their places.
+        {"ru", {{"Cyrillic_ve", 'D', false}, {"Cyrillic_ya", 'Z', false}, {"Cyrillic_be", VK_OEM_COMMA, false},
+                {"1", '1', false}}},
+    };
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const LayoutCase& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        KeyboardLayout active(layout.layout);
+        ASSERT_TRUE(active.set()) << "setxkbmap " << layout.layout;
+        std::string command = "xdotool key --delay 5";
+        for (const KeyCase& k : layout.keys)
+            command += std::string(" ") + k.keysym;
+        runCommand(command);
+
+        std::vector<std::pair<std::uint32_t, WParam>> expected, seen;
+        for (const KeyCase& k : layout.keys) {
+            expected.emplace_back(WM_KEYDOWN, k.key);
+            expected.emplace_back(WM_KEYUP, k.key);
+        }
+        for (const Message& m : collectInput(expected.size()))
+            seen.emplace_back(m.message, m.wParam);
+        EXPECT_EQ(seen, expected);
+    }
+
+    // And back on the layout the server had: letters by place again.
+    runCommand("xdotool key --delay 5 z y m");
+    std::vector<std::pair<std::uint32_t, WParam>> seen;
+    for (const Message& m : collectInput(6))
+        seen.emplace_back(m.message, m.wParam);
+    const std::vector<std::pair<std::uint32_t, WParam>> expected = {
+        {WM_KEYDOWN, 'Z'}, {WM_KEYUP, 'Z'}, {WM_KEYDOWN, 'Y'}, {WM_KEYUP, 'Y'}, {WM_KEYDOWN, 'M'}, {WM_KEYUP, 'M'}};
     EXPECT_EQ(seen, expected);
 }
 
@@ -238,7 +325,7 @@ TEST_F(SdlPlatformTest, ClientSizeAndSizeMessage)
     EXPECT_TRUE(sized);
 }
 
-TEST_F(SdlPlatformTest, DisplayModesMustBeListedExactly)
+TEST_F(SdlPlatformTest, DisplayModesMustBeListedInSizeAndAtMostAsDeep)
 {
     auto [width, height] = screenSize();
     ASSERT_GT(width, 0);
@@ -252,7 +339,13 @@ TEST_F(SdlPlatformTest, DisplayModesMustBeListedExactly)
     };
     const Case cases[] = {
         {800, 599, 24, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADMODE},
+        {800, 599, 16, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADMODE},
+        // The depth cannot change, so shallower requests take the display's mode; deeper ones cannot.
         {std::uint32_t(width), std::uint32_t(height), 16, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
+         DISP_CHANGE_SUCCESSFUL},
+        {std::uint32_t(width), std::uint32_t(height), 8, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
+         DISP_CHANGE_SUCCESSFUL},
+        {std::uint32_t(width), std::uint32_t(height), 48, CDS_FULLSCREEN, DISPLAY_MODE_RECORD_SIZE,
          DISP_CHANGE_BADMODE},
         {std::uint32_t(width), std::uint32_t(height), 24, 0x80, DISPLAY_MODE_RECORD_SIZE, DISP_CHANGE_BADFLAGS},
         {std::uint32_t(width), std::uint32_t(height), 24, CDS_FULLSCREEN, 12, DISP_CHANGE_BADPARAM},
@@ -321,6 +414,32 @@ TEST_F(SdlPlatformTest, ClassesRegisterOnceAndWindowsNeedTheirClass)
     EXPECT_FALSE(sdl.destroyWindow(made));
 }
 
+// SDL makes no window larger than 16384 pixels on a side; such a window is
+// refused where it is made, not later with its pixel format.
+TEST_F(SdlPlatformTest, AWindowLargerThanTheSystemMakesIsRefusedWhereItIsMade)
+{
+    struct Case {
+        int width, height;
+        bool made;
+    };
+    const Case cases[] = {
+        {16384, 16, true}, {16, 16384, true}, {16385, 16, false}, {16, 16385, false}, {100000, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        WindowHandle made = sdl.createWindow(WS_EX_APPWINDOW, "PlatformTest", "Large window", WS_OVERLAPPEDWINDOW,
+                                             0, 0, c.width, c.height, nullptr, sdl.moduleInstance());
+        ASSERT_EQ(made != nullptr, c.made);
+        if (!made)
+            continue;
+        DeviceContext dc = sdl.getDC(made);
+        EXPECT_TRUE(sdl.setPixelFormat(dc, sdl.choosePixelFormat(dc, programPixelFormat()), programPixelFormat()))
+            << "the largest window that is made is one the system makes";
+        EXPECT_TRUE(sdl.releaseDC(made, dc));
+        EXPECT_TRUE(sdl.destroyWindow(made));
+    }
+}
+
 TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
 {
     struct Case {
@@ -337,15 +456,15 @@ TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
         std::atomic<bool> done{false};
         std::thread answerer([&] {
             // The box is an SDL window of its own; xdotool search does not see it, xwininfo does.
-            std::string id;
-            waitUntil(
-                [&] {
-                    id = runCommand("xwininfo -root -tree | grep '\"Penumbrix question\"' | awk '{print $1}' | head -1");
-                    return !id.empty() || done;
-                },
-                10.0, 0.05);
-            id.erase(id.find_last_not_of("\n") + 1);
-            runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
+            // It can be on the screen a moment before it reads keys, so the key is pressed
+            // again until the box has answered.
+            while (!done) {
+                std::string id =
+                    trimmed(runCommand("xwininfo -root -tree | grep '\"Penumbrix question\"' | awk '{print $1}' | head -1"));
+                if (!id.empty())
+                    runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
+                waitUntil([&] { return done.load(); }, 0.5, 0.02);
+            }
         });
         int answer = sdl.messageBox(nullptr, "Chcete pokra\xE8ovat?", "Penumbrix question", c.type);
         done = true;

@@ -151,9 +151,9 @@ TEST(ShadowDataRecord, RefreshesOnlyWhenTheLightHasMoved)
     EXPECT_FALSE(refreshShadowData(cube, last, above));
     EXPECT_TRUE(silhouette.empty());
 
-    // The smallest move in any one component refreshes.
+    // The smallest move of any one component alone refreshes.
     for (int component = 0; component < 3; ++component) {
-        Vector3 moved = above;
+        Vector3 moved = last.position;
         float* value = component == 0 ? &moved.x : component == 1 ? &moved.y : &moved.z;
         *value = std::nextafter(*value, 10.0f);
         silhouette.clear();

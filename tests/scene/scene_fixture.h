@@ -53,7 +53,7 @@ public:
         return real.createWindow(exStyle, className, title, style, x, y, width, height, parent, instance);
     }
     bool destroyWindow(WindowHandle window) override { return real.destroyWindow(window); }
-    void showWindow(WindowHandle window) override { real.showWindow(window); }
+    bool showWindow(WindowHandle window) override { return real.showWindow(window); }
     void setForegroundWindow(WindowHandle window) override { real.setForegroundWindow(window); }
     void setFocus(WindowHandle window) override { real.setFocus(window); }
     bool getClientRect(WindowHandle window, Rect& rect) override { return real.getClientRect(window, rect); }

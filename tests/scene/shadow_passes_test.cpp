@@ -110,6 +110,21 @@ TEST_F(ShadowPasses, ZFailStaysRightWithTheEyeInsideTheVolume)
         EXPECT_EQ(stencilAt(p), 128) << p.x << ", " << p.z;
 }
 
+TEST_F(ShadowPasses, ZFailCountsTheFarCapBeyondTheFarPlane)
+{
+    // From high above, the rays behind the shadowed floor run down inside the
+    // volume, whose sides spread faster than they do, and leave it only
+    // through the far cap at infinity, which a far clipping plane would cut.
+    lookAt({0.0f, 8.0f, 0.5f}, ORIGIN);
+    frame();
+    for (const Vector3& p : {Vector3{0.9f, 0.0f, 0.9f}, Vector3{-0.9f, 0.0f, 0.8f}, Vector3{0.8f, 0.0f, -0.9f}}) {
+        EXPECT_EQ(stencilAt(p), 129) << p.x << ", " << p.z;
+        EXPECT_TRUE(isBlack(colourAt(p))) << p.x << ", " << p.z;
+    }
+    for (const Vector3& p : {Vector3{1.6f, 0.0f, 1.0f}, Vector3{0.2f, 1.5f, 0.1f}})
+        EXPECT_EQ(stencilAt(p), 128) << p.x << ", " << p.y << ", " << p.z;
+}
+
 TEST_F(ShadowPasses, WithNoCasterShownEveryPixelCountsNoVolumeAndIsLit)
 {
     showOnly({});

@@ -195,6 +195,65 @@ TEST_F(GlWindowTest, DecliningTheWindowEndsTheProgram)
     EXPECT_EQ(scene, nullptr);
 }
 
+// The system changes the display mode as the fullscreen window appears; when
+// the display does not take it there, the user meets it as a refused mode.
+TEST_F(GlWindowTest, AModeTheDisplayDoesNotTakeAsTheWindowAppearsIsOfferedAsAWindow)
+{
+    platform.failing.insert("showWindow");
+    platform.boxAnswers = {IDOK, IDYES};
+
+    ASSERT_TRUE(createGLWindow("Penumbrix", 1024, 768, 16, true));
+
+    const std::vector<std::string> expected = {
+        "Chyba pri inicializacii grafickeho rezimu|The display driver failed the specified graphics mode.",
+        "Chyba|Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?"};
+    EXPECT_EQ(boxTexts(), expected);
+    ASSERT_GE(position("restoreDisplayMode"), 0);
+    EXPECT_LT(position("restoreDisplayMode"), position("messageBox")) << "the mode is given back first";
+    ASSERT_EQ(platform.createdWindows.size(), 2u);
+    EXPECT_EQ(platform.createdWindows[0].style, POPUP_STYLE);
+    EXPECT_EQ(platform.createdWindows[1].style, WINDOW_STYLE);
+    EXPECT_EQ(std::make_pair(platform.createdWindows[1].width, platform.createdWindows[1].height),
+              std::make_pair(1024, 768));
+    EXPECT_EQ(platform.displayModes.size(), 1u);
+    EXPECT_EQ(platform.countCalls("deleteContext"), 1) << "the first window's context was given back";
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_NE(scene, nullptr);
+    EXPECT_EQ(fakeScene.constructed, 1) << "a scene only for the window";
+
+    delete scene;
+    scene = nullptr;
+    killGLWindow();
+    EXPECT_EQ(platform.countCalls("restoreDisplayMode"), 1) << "the window set no mode";
+    expectNothingHeld();
+}
+
+TEST_F(GlWindowTest, DecliningTheWindowAfterAModeTheDisplayDidNotTakeEndsTheProgram)
+{
+    platform.failing.insert("showWindow");
+    platform.boxAnswers = {IDOK, IDNO};
+
+    EXPECT_FALSE(createGLWindow("Penumbrix", 1024, 768, 16, true));
+
+    ASSERT_EQ(platform.boxes.size(), 3u);
+    EXPECT_EQ(platform.boxes[2].caption + "|" + platform.boxes[2].text, "ERROR|Program se uzavrie.");
+    EXPECT_EQ(platform.createdWindows.size(), 1u);
+    EXPECT_EQ(platform.countCalls("unregisterClass"), 1);
+    EXPECT_EQ(fakeScene.constructed, 0);
+    expectNothingHeld();
+}
+
+TEST_F(GlWindowTest, AWindowThatDoesNotShowAsAskedIsKept)
+{
+    platform.failing.insert("showWindow");
+    ASSERT_TRUE(createGLWindow("Penumbrix", 800, 600, 16, false));
+    EXPECT_TRUE(platform.boxes.empty()) << "only a fullscreen window has a mode to miss";
+    EXPECT_EQ(platform.createdWindows.size(), 1u);
+    delete scene;
+    scene = nullptr;
+    killGLWindow();
+}
+
 TEST_F(GlWindowTest, EveryWindowAsksForThePixelFormatOfTheFirst)
 {
     ASSERT_TRUE(createGLWindow("Penumbrix", 800, 600, 16, false));

@@ -76,6 +76,21 @@ TEST_F(MainLoopTest, EveryWaitingMessageIsHandledBeforeAFrame)
     EXPECT_EQ(fakeScene.destroyed, 1);
 }
 
+TEST_F(MainLoopTest, TheQuitMessageCarriesTheExitCode)
+{
+    settingsFile("fullscreen=n\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 2)
+            platform.postQuitMessage(42);
+    };
+
+    EXPECT_EQ(run(), 42);
+
+    EXPECT_EQ(fakeScene.frames, 1);
+    EXPECT_EQ(fakeScene.destroyed, 1);
+    EXPECT_EQ(window, nullptr) << "the window is torn down before the program ends";
+}
+
 TEST_F(MainLoopTest, AMinimisedWindowSwapsButDrawsNoFrames)
 {
     settingsFile("fullscreen=n\n");
@@ -122,6 +137,31 @@ TEST_F(MainLoopTest, F1RebuildsInTheOtherModeAndKeepsTheKeys)
     EXPECT_EQ(KeyState['W'], 1) << "a held key survives the rebuild";
     EXPECT_EQ(KeyState[VK_F1], 0);
     EXPECT_EQ(platform.countCalls("restoreDisplayMode"), 1) << "leaving fullscreen at the end";
+}
+
+TEST_F(MainLoopTest, F1FromFullscreenGivesAWindowOfTheSameClientSizeAndBack)
+{
+    settingsFile("fullscreen=y\nwidth=1024\nheight=768\n");
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1 || idle == 3)
+            press(VK_F1);
+        if (idle == 5)
+            press(VK_ESCAPE);
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    constexpr std::uint32_t POPUP = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    constexpr std::uint32_t WINDOW = WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    ASSERT_EQ(platform.createdWindows.size(), 3u);
+    EXPECT_EQ(platform.createdWindows[0].style, POPUP);
+    EXPECT_EQ(platform.createdWindows[1].style, WINDOW) << "F1 leaves fullscreen";
+    EXPECT_EQ(platform.createdWindows[1].exStyle, WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    EXPECT_EQ(std::make_pair(platform.createdWindows[1].width, platform.createdWindows[1].height),
+              std::make_pair(1024, 768));
+    EXPECT_EQ(platform.createdWindows[2].style, POPUP) << "and the next F1 goes back";
+    EXPECT_EQ(platform.displayModes.size(), 2u) << "a mode for the first and the third window only";
+    EXPECT_EQ(platform.countCalls("restoreDisplayMode"), 2) << "leaving each fullscreen window";
 }
 
 TEST_F(MainLoopTest, AFailingRebuildEndsTheProgramAtOnce)

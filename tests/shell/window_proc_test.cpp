@@ -56,7 +56,9 @@ TEST_F(WindowProcTest, RecordsInputAndPassesOnlyTheRightMessagesOn)
         std::memset(KeyState, 0, sizeof KeyState);
         platform.calls.clear();
 
-        EXPECT_EQ(windowProc(nullptr, c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(windowProc(nullptr, c.message, c.wParam, c.lParam),
+                  c.toDefault ? ScriptedPlatform::DEFAULT_RESULT : 0)
+            << "the default handling's result, or 0 for a message handled here";
 
         std::array<std::uint8_t, 256> expected{};
         if (c.setSlot >= 0)
@@ -74,21 +76,21 @@ TEST_F(WindowProcTest, ReleasesClearTheirSlots)
         {WM_KEYUP, 'W'}, {WM_LBUTTONUP, VK_LBUTTON}, {WM_RBUTTONUP, VK_RBUTTON}};
     for (auto [message, slot] : releases) {
         KeyState[slot] = 1;
-        windowProc(nullptr, message, message == WM_KEYUP ? 'W' : 0, 0);
+        EXPECT_EQ(windowProc(nullptr, message, message == WM_KEYUP ? 'W' : 0, 0), 0);
         EXPECT_EQ(KeyState[slot], 0) << message;
     }
 }
 
 TEST_F(WindowProcTest, CloseAsksTheLoopToQuit)
 {
-    windowProc(nullptr, WM_CLOSE, 0, 0);
+    EXPECT_EQ(windowProc(nullptr, WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(platform.quitPosts, 1);
     EXPECT_EQ(platform.countCalls("defWindowProc:" + std::to_string(WM_CLOSE)), 0);
 }
 
 TEST_F(WindowProcTest, OnlyMinimisingStopsTheDrawing)
 {
-    windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_INACTIVE, 0), 0);
+    EXPECT_EQ(windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_INACTIVE, 0), 0), 0);
     EXPECT_TRUE(active) << "losing the focus keeps drawing";
     windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_INACTIVE, 1), 0);
     EXPECT_FALSE(active);
@@ -98,12 +100,12 @@ TEST_F(WindowProcTest, OnlyMinimisingStopsTheDrawing)
 
 TEST_F(WindowProcTest, SizesReachTheSceneOnlyWhenOneExists)
 {
-    windowProc(nullptr, WM_SIZE, 0, makeLParam(640, 480));
+    EXPECT_EQ(windowProc(nullptr, WM_SIZE, 0, makeLParam(640, 480)), 0);
     EXPECT_TRUE(fakeScene.resizes.empty());
 
     Scene built;
     scene = &built;
-    windowProc(nullptr, WM_SIZE, 0, makeLParam(1280, 0));
+    EXPECT_EQ(windowProc(nullptr, WM_SIZE, 0, makeLParam(1280, 0)), 0);
     scene = nullptr;
     ASSERT_EQ(fakeScene.resizes.size(), 1u);
     EXPECT_EQ(fakeScene.resizes[0], std::make_pair(1280, 0));

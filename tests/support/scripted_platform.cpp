@@ -95,9 +95,10 @@ bool ScriptedPlatform::destroyWindow(WindowHandle window)
     return true;
 }
 
-void ScriptedPlatform::showWindow(WindowHandle)
+bool ScriptedPlatform::showWindow(WindowHandle)
 {
     calls.push_back("showWindow");
+    return !fails("showWindow");
 }
 
 void ScriptedPlatform::setForegroundWindow(WindowHandle)
@@ -232,7 +233,7 @@ void ScriptedPlatform::postQuitMessage(int exitCode)
 LResult ScriptedPlatform::defWindowProc(WindowHandle, std::uint32_t message, WParam, LParam)
 {
     calls.push_back("defWindowProc:" + std::to_string(message));
-    return 0;
+    return DEFAULT_RESULT;
 }
 
 int ScriptedPlatform::messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type)

@@ -28,10 +28,14 @@ public:
     // Installs this platform for the program and puts the previous one back at destruction.
     void install();
 
+    // What defWindowProc returns: no handled message returns it.
+    static constexpr LResult DEFAULT_RESULT = 0x5EED;
+
     // ---- script ----
     // Names of the operations that fail: "registerClass", "createWindow",
     // "getDC", "choosePixelFormat", "setPixelFormat", "createContext",
     // "makeCurrent", "releaseContext" (makeCurrent with null), "deleteContext",
+    // "showWindow" (the display does not take the fullscreen mode),
     // "releaseDC", "destroyWindow", "unregisterClass", "swapBuffers".
     std::set<std::string> failing;
     std::int32_t displayChangeResult = DISP_CHANGE_SUCCESSFUL;
@@ -81,7 +85,7 @@ public:
                               int x, int y, int width, int height, WindowHandle parent,
                               InstanceHandle instance) override;
     bool destroyWindow(WindowHandle window) override;
-    void showWindow(WindowHandle window) override;
+    bool showWindow(WindowHandle window) override;
     void setForegroundWindow(WindowHandle window) override;
     void setFocus(WindowHandle window) override;
     bool getClientRect(WindowHandle window, Rect& rect) override;

@@ -4,17 +4,22 @@
 //
 // The model is built as the scene builds a shadow caster (reading, shadow
 // faces, neighbours, normals), without a rendering context: each material's
-// texture is looked for where the program looks for it and decoded by the
-// reader the program would pick, but not uploaded. The messages that the
-// program shows in message boxes go to the error stream as "caption: text";
-// a file the program would reject (the reader's refusals, a texture that
-// cannot be read) ends the command with them and status 1, and no JSON.
+// texture is looked for where the program looks for it, decoded by the
+// reader the program would pick and fitted to power-of-two sides, but not
+// uploaded. The messages that the program would show in message boxes go to
+// the error stream as "caption: text" and into the JSON. The JSON comes
+// whenever the file is a 3DS file at all, damaged or not, since that is when
+// a user needs to see how far the reading got and which texture is missing;
+// the status is 1 whenever the program would refuse the model (a damaged
+// file, a texture that cannot be read or fitted), 0 when it would load it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "image/image_converters.h"
 #include "image/image_readers.h"
 #include "image/texture.h"
 #include "mesh/material_textures.h"
@@ -53,7 +58,7 @@ public:
         return nullptr;
     }
     bool destroyWindow(WindowHandle) override { return false; }
-    void showWindow(WindowHandle) override {}
+    bool showWindow(WindowHandle) override { return false; }
     void setForegroundWindow(WindowHandle) override {}
     void setFocus(WindowHandle) override {}
     bool getClientRect(WindowHandle, Rect&) override { return false; }
@@ -78,10 +83,9 @@ public:
     std::uint32_t timeGetTime() override { return 0; }
 };
 
-// A JSON string of a name in the program's code page.
-std::string quoted(const char* text)
+// A JSON string of UTF-8 text.
+std::string quotedUtf8(const std::string& utf8)
 {
-    std::string utf8 = utf8FromWindows1250(text);
     std::string out = "\"";
     for (unsigned char c : utf8) {
         if (c == '"' || c == '\\') {
@@ -98,27 +102,96 @@ std::string quoted(const char* text)
     return out + "\"";
 }
 
-// Edges (vertex index pairs, either direction) that three or more faces share.
+// A JSON string of a name in the program's code page.
+std::string quoted(const char* text)
+{
+    return quotedUtf8(utf8FromWindows1250(text));
+}
+
+// Edges (vertex index pairs, either direction) that three or more distinct
+// faces share. A face that repeats a corner has the same edge twice, which
+// still counts as one face.
 std::size_t crowdedEdges(const MeshObject& object)
 {
-    std::vector<std::uint32_t> keys;
+    std::vector<std::uint64_t> keys;  // edge, then face
     keys.reserve(object.faceCount * 3);
     for (std::uint32_t f = 0; f < object.faceCount; ++f) {
         for (int k = 0; k < 3; ++k) {
-            std::uint32_t a = object.faces[f].index[k], b = object.faces[f].index[(k + 1) % 3];
-            keys.push_back(std::min(a, b) << 16 | std::max(a, b));
+            std::uint64_t a = object.faces[f].index[k], b = object.faces[f].index[(k + 1) % 3];
+            keys.push_back((std::min(a, b) << 16 | std::max(a, b)) << 32 | f);
         }
     }
     std::sort(keys.begin(), keys.end());
     std::size_t crowded = 0;
     for (std::size_t i = 0; i < keys.size();) {
+        std::size_t faces = 0;
         std::size_t j = i;
-        while (j < keys.size() && keys[j] == keys[i])
-            ++j;
-        crowded += j - i >= 3;
+        for (; j < keys.size() && keys[j] >> 32 == keys[i] >> 32; ++j)
+            faces += j == i || keys[j] != keys[j - 1];
+        crowded += faces >= 3;
         i = j;
     }
     return crowded;
+}
+
+// Whether the file opens and starts with the primary chunk: how far the
+// reader must get for there to be anything to show.
+bool startsAsModel(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    unsigned char id[2] = {};
+    const bool primary = std::fread(id, 1, 2, file) == 2 && id[0] == 0x4D && id[1] == 0x4D;
+    std::fclose(file);
+    return primary;
+}
+
+// What the texture loader would make of one material's texture.
+struct TextureVerdict {
+    std::string file;        // the file that would be loaded; "" when there is none
+    const char* verdict;     // "read", or why the load would fail
+    ImageData decoded;       // the sides and channels as read (no pixels kept)
+};
+
+TextureVerdict judgeTexture(const std::string& path)
+{
+    TextureVerdict result{findTextureFile(path), "read", ImageData()};
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(result.file, error)) {
+        result.file.clear();
+        result.verdict = "no such file";
+        return result;
+    }
+    const ImageReader reader = imageReaderFor(result.file.c_str());
+    if (!reader) {
+        result.verdict = "no reader for its extension";
+        return result;
+    }
+    ImageData image = reader(result.file.c_str());
+    if (!image.pixels) {
+        result.verdict = "the reader rejects it";
+        return result;
+    }
+    result.decoded = image;
+    result.decoded.pixels = nullptr;
+    // The power-of-two step, which is where fitting can fail; the halving to
+    // the driver's maximum only ever shrinks the image.
+    if (!fitImageToLimits(image, INT32_MAX))
+        result.verdict = "too large to fit";
+    delete[] image.pixels;
+    return result;
+}
+
+std::string jsonTexture(const TextureVerdict& texture)
+{
+    std::string out = "{\"file\": " + (texture.file.empty() ? std::string("null") : quoted(texture.file.c_str())) +
+                      ", \"verdict\": " + quoted(texture.verdict);
+    if (texture.decoded.width > 0)
+        out += ", \"width\": " + std::to_string(texture.decoded.width) + ", \"height\": " +
+               std::to_string(texture.decoded.height) + ", \"channels\": " +
+               std::to_string(texture.decoded.channels);
+    return out + "}";
 }
 
 bool parseFloat(const char* text, float& value)
@@ -159,60 +232,75 @@ int inspectModel(int argc, char** argv)
     sceneFailed = false;
     MeshModel model(path, 2, true, false);
     setPlatform(previous);
+    const bool readable = startsAsModel(path);
 
-    // The textures, in material order, as the model's last step loads them;
-    // each one that cannot be read shows the texture loader's message.
-    if (!sceneFailed) {
+    // The textures, in material order. The program loads them only when the
+    // reading succeeded, and shows the loader's message for each one that
+    // cannot be read; one that cannot be fitted fails without a message.
+    std::vector<TextureVerdict> textures;
+    if (readable) {
+        const bool loaded = !sceneFailed;
         for (const MeshMaterial& m : model.materials) {
-            if (m.textureFile[0] == '\0')
+            if (m.textureFile[0] == '\0') {
+                textures.push_back({"", nullptr, ImageData()});
                 continue;
-            std::string file = texturePath(path, m.textureFile);
-            ImageReader reader = imageReaderFor(file.c_str());
-            ImageData image = reader ? reader(file.c_str()) : ImageData();
-            if (!image.pixels) {
-                catcher.boxes.push_back({file, TEXTURE_NOT_FOUND_CAPTION});
+            }
+            const std::string built = texturePath(path, m.textureFile);
+            textures.push_back(judgeTexture(built));
+            const TextureVerdict& texture = textures.back();
+            if (std::strcmp(texture.verdict, "read") != 0 && loaded) {
+                if (std::strcmp(texture.verdict, "too large to fit") != 0)
+                    catcher.boxes.push_back({texture.file.empty() ? built : texture.file, TEXTURE_NOT_FOUND_CAPTION});
                 sceneFailed = true;
             }
-            delete[] image.pixels;
         }
     }
 
-    for (const CaughtBox& box : catcher.boxes)
-        std::fprintf(err, "%s: %s\n", utf8FromWindows1250(box.caption.c_str()).c_str(),
-                     utf8FromWindows1250(box.text.c_str()).c_str());
-    if (sceneFailed)
-        return 1;
+    std::vector<std::string> messages;
+    for (const CaughtBox& box : catcher.boxes) {
+        messages.push_back(utf8FromWindows1250(box.caption.c_str()) + ": " + utf8FromWindows1250(box.text.c_str()));
+        std::fprintf(err, "%s\n", messages.back().c_str());
+    }
+    const int status = sceneFailed ? 1 : 0;
+    if (!readable)
+        return status;
 
     if (haveLight) {
         model.updateLightFacing(light);
         model.buildSilhouette();
     }
 
-    std::fprintf(out, "{\n  \"file\": %s,\n  \"materials\": [", quoted(path).c_str());
+    std::fprintf(out, "{\n  \"file\": %s,\n  \"loads\": %s,\n  \"messages\": [", quoted(path).c_str(),
+                 status == 0 ? "true" : "false");
+    for (std::size_t i = 0; i < messages.size(); ++i)
+        std::fprintf(out, "%s%s", i ? ", " : "", quotedUtf8(messages[i]).c_str());
+    std::fprintf(out, "],\n  \"materials\": [");
     for (std::size_t i = 0; i < model.materials.size(); ++i) {
         const MeshMaterial& m = model.materials[i];
-        std::string file;
-        if (m.textureFile[0] != '\0')
-            file = ", \"texturePath\": " + quoted(texturePath(path, m.textureFile).c_str());
-        std::fprintf(out, "%s\n    {\"name\": %s, \"color\": [%d, %d, %d], \"textureFile\": %s%s}", i ? "," : "",
-                     quoted(m.name).c_str(), m.color[0], m.color[1], m.color[2], quoted(m.textureFile).c_str(),
-                     file.c_str());
+        const std::string texture = textures[i].verdict ? jsonTexture(textures[i]) : "null";
+        std::fprintf(out, "%s\n    {\"name\": %s, \"color\": [%d, %d, %d], \"textureFile\": %s, \"texture\": %s}",
+                     i ? "," : "", quoted(m.name).c_str(), m.color[0], m.color[1], m.color[2],
+                     quoted(m.textureFile).c_str(), texture.c_str());
     }
     std::fprintf(out, "%s],\n  \"objects\": [", model.materials.empty() ? "" : "\n  ");
     for (std::size_t i = 0; i < model.objects.size(); ++i) {
         const MeshObject& o = model.objects[i];
+        // A damaged file stops before the neighbours are found.
+        const bool adjacency = o.faceCount == 0 || o.shadowFaces;
         std::size_t open = 0, lit = 0;
-        for (std::uint32_t f = 0; f < o.faceCount; ++f) {
+        for (std::uint32_t f = 0; adjacency && f < o.faceCount; ++f) {
             for (int k = 0; k < 3; ++k)
                 open += o.shadowFaces[f].neighbor[k] < 0;
             lit += o.shadowFaces[f].facesLight;
         }
+        const std::string openEdges = adjacency ? std::to_string(open) : "null";
         std::fprintf(out,
                      "%s\n    {\"name\": %s, \"vertexCount\": %u, \"faceCount\": %u, \"texCoordCount\": %u, "
-                     "\"materialIndex\": %d, \"textured\": %s, \"openEdges\": %zu, \"edgesSharedByThreeOrMore\": %zu",
+                     "\"materialIndex\": %d, \"textured\": %s, \"openEdges\": %s, \"edgesSharedByThreeOrMore\": %zu",
                      i ? "," : "", quoted(o.name).c_str(), o.vertexCount, o.faceCount, o.texCoordCount,
-                     o.materialIndex, o.textured ? "true" : "false", open, crowdedEdges(o));
-        if (haveLight)
+                     o.materialIndex, o.textured ? "true" : "false",
+                     openEdges.c_str(), crowdedEdges(o));
+        if (haveLight && adjacency)
             std::fprintf(out, ", \"light\": {\"litFaces\": %zu, \"silhouetteEdges\": %zu}", lit, o.silhouette.size());
         std::fputs("}", out);
     }
@@ -220,5 +308,5 @@ int inspectModel(int argc, char** argv)
     if (haveLight)
         std::fprintf(out, ",\n  \"light\": [%g, %g, %g]", light.x, light.y, light.z);
     std::fputs("\n}\n", out);
-    return 0;
+    return status;
 }
