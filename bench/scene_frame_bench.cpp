@@ -8,7 +8,8 @@
 //   clear-only   a frame that only clears and swaps (the ceiling)
 // and, for a profile of the shadowed frame, frames built from the same
 // passes as Scene::frame:
-//   passes       depth pass, volume pass, lit pass (should match shadowed)
+//   passes       depth pass, volume pass, lit pass (within about a tenth
+//                of shadowed)
 //   no-volumes   depth pass and lit pass only
 //   no-fill      all three, the volumes cut to one pixel by the scissor, so
 //                their vertices are still transformed and set up but almost
