@@ -1,141 +1,72 @@
-// The image readers against stb_image on the same files in the same run,
-// and the bilinear resampler beside one plain pass over its buffers. Run
-// with --benchmark_enable_random_interleaving=true --benchmark_repetitions=N
-// so that ours and the peer's runs take turns; quote the ratios.
+// The image readers against stb_image on the same 2048 x 2048 files in the
+// same run, each also beside a plain read of its file (what no reader can
+// beat), and the bilinear resampler beside one plain pass over its buffers.
+// The files come from the data generator's writers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include <stb_image.h>
 #include <unistd.h>
 
+#include "bench/ratio_table.h"
 #include "image/image_converters.h"
 #include "image/image_readers.h"
+#include "tools/scenegen/bmp_writer.h"
+#include "tools/scenegen/jpeg_writer.h"
+#include "tools/scenegen/tga_writer.h"
 
 namespace {
 
 constexpr int SIDE = 2048;
 
-void put16(std::string& out, unsigned v)
+// A picture with flat areas (runs in a run-length file) and busy ones (raw
+// packets, and the hard case for JPEG).
+Picture picture()
 {
-    out.push_back(static_cast<char>(v & 0xFF));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
-void put32(std::string& out, std::uint32_t v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-// A picture with flat areas (runs) and busy areas (raw packets), blue first.
-std::vector<std::uint8_t> picture()
-{
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(SIDE) * SIDE * 3);
+    Picture out(SIDE, SIDE, 3);
     std::uint32_t noise = 12345;
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x) {
-            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * SIDE + x) * 3];
+            std::uint8_t* p = out.at(x, y);
             if ((x / 64 + y / 64) % 2 == 0) {
-                p[0] = static_cast<std::uint8_t>(y / 64 * 8);
+                p[0] = 200;
                 p[1] = static_cast<std::uint8_t>(x / 64 * 8);
-                p[2] = 200;
+                p[2] = static_cast<std::uint8_t>(y / 64 * 8);
             } else {
                 noise = noise * 1664525u + 1013904223u;
-                p[0] = static_cast<std::uint8_t>(noise >> 24);
+                p[0] = static_cast<std::uint8_t>(y);
                 p[1] = static_cast<std::uint8_t>(x + (noise >> 16));
-                p[2] = static_cast<std::uint8_t>(y);
+                p[2] = static_cast<std::uint8_t>(noise >> 24);
             }
         }
-    return pixels;
-}
-
-std::string bmpFile(const std::vector<std::uint8_t>& pixels)
-{
-    std::string out = "BM";
-    const std::uint32_t bytes = static_cast<std::uint32_t>(pixels.size());
-    put32(out, 54 + bytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, SIDE);
-    put32(out, SIDE);
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, bytes);
-    for (int k = 0; k < 4; ++k)
-        put32(out, 0);
-    out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-    return out;
-}
-
-std::string tgaFile(const std::vector<std::uint8_t>& pixels, bool runLength)
-{
-    std::string out;
-    out.push_back(0);
-    out.push_back(0);
-    out.push_back(static_cast<char>(runLength ? 10 : 2));
-    out.append(9, '\0');
-    put16(out, SIDE);
-    put16(out, SIDE);
-    out.push_back(24);
-    out.push_back(0);
-    if (!runLength) {
-        out.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-        return out;
-    }
-    const std::size_t count = pixels.size() / 3;
-    auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(&pixels[a * 3], &pixels[b * 3], 3) == 0; };
-    for (std::size_t k = 0; k < count;) {
-        std::size_t run = 1;
-        while (k + run < count && run < 128 && same(k, k + run))
-            ++run;
-        if (run >= 2) {
-            out.push_back(static_cast<char>(0x80 | (run - 1)));
-            out.append(reinterpret_cast<const char*>(&pixels[k * 3]), 3);
-            k += run;
-            continue;
-        }
-        std::size_t raw = 1;
-        while (k + raw < count && raw < 128 && !(k + raw + 1 < count && same(k + raw, k + raw + 1)))
-            ++raw;
-        out.push_back(static_cast<char>(raw - 1));
-        out.append(reinterpret_cast<const char*>(&pixels[k * 3]), raw * 3);
-        k += raw;
-    }
     return out;
 }
 
 struct Files {
-    std::string folder, bmp, tga, tgaRle;
+    std::string folder, bmp, tga, tgaRle, jpeg;
+    bool written = false;
     Files()
     {
         char pattern[] = "/tmp/penumbrix-bench-XXXXXX";
         folder = mkdtemp(pattern);
-        const std::vector<std::uint8_t> pixels = picture();
-        bmp = write("picture.bmp", bmpFile(pixels));
-        tga = write("picture.tga", tgaFile(pixels, false));
-        tgaRle = write("picture-rle.tga", tgaFile(pixels, true));
+        bmp = folder + "/picture.bmp";
+        tga = folder + "/picture.tga";
+        tgaRle = folder + "/picture-rle.tga";
+        jpeg = folder + "/picture.jpg";
+        const Picture pixels = picture();
+        written = writeBmp24(bmp, pixels) && writeTga(tga, pixels, TgaPacking::Uncompressed) &&
+                  writeTga(tgaRle, pixels, TgaPacking::RunLength) && writeJpeg(jpeg, pixels, 90);
     }
     ~Files()
     {
-        for (const std::string& f : {bmp, tga, tgaRle})
+        for (const std::string& f : {bmp, tga, tgaRle, jpeg})
             std::remove(f.c_str());
         rmdir(folder.c_str());
-    }
-    std::string write(const char* name, const std::string& bytes)
-    {
-        const std::string path = folder + "/" + name;
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
     }
 };
 
@@ -147,6 +78,8 @@ const Files& files()
 
 void ours(benchmark::State& state, ImageReader reader, const std::string& path)
 {
+    if (!files().written)
+        state.SkipWithError("the files were not written");
     for (auto _ : state) {
         ImageData image = reader(path.c_str());
         if (!image.pixels)
@@ -190,8 +123,13 @@ void BM_StbBmp24(benchmark::State& state) { stb(state, files().bmp); }
 void BM_PlainReadBmp24(benchmark::State& state) { plainRead(state, files().bmp); }
 void BM_ReadTga24(benchmark::State& state) { ours(state, readTga, files().tga); }
 void BM_StbTga24(benchmark::State& state) { stb(state, files().tga); }
+void BM_PlainReadTga24(benchmark::State& state) { plainRead(state, files().tga); }
 void BM_ReadTga24RunLength(benchmark::State& state) { ours(state, readTga, files().tgaRle); }
 void BM_StbTga24RunLength(benchmark::State& state) { stb(state, files().tgaRle); }
+void BM_PlainReadTga24RunLength(benchmark::State& state) { plainRead(state, files().tgaRle); }
+void BM_ReadJpeg(benchmark::State& state) { ours(state, readJpeg, files().jpeg); }
+void BM_StbJpeg(benchmark::State& state) { stb(state, files().jpeg); }
+void BM_PlainReadJpeg(benchmark::State& state) { plainRead(state, files().jpeg); }
 
 ImageData sourceForResample()
 {
@@ -235,16 +173,42 @@ void BM_PlainPassSourceAndTarget(benchmark::State& state)
     delete[] source.pixels;
 }
 
-}  // namespace
-
 BENCHMARK(BM_ReadBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadBmp24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTga24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbTga24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadTga24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTga24RunLength)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StbTga24RunLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadTga24RunLength)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StbJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResampleBilinear1000To1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPassSourceAndTarget)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    struct Kind {
+        const char* what;
+        const char* name;
+    };
+    const Kind kinds[] = {{"BMP 24-bit", "Bmp24"},
+                          {"TGA 24-bit uncompressed", "Tga24"},
+                          {"TGA 24-bit run-length", "Tga24RunLength"},
+                          {"JPEG (quality 90)", "Jpeg"}};
+    std::vector<RatioRow> rows;
+    for (const Kind& kind : kinds) {
+        const std::string what = std::string(kind.what) + " 2048 x 2048 decode";
+        rows.push_back({what + ", vs stb_image", std::string("BM_Read") + kind.name, std::string("BM_Stb") + kind.name,
+                        1.0});
+        rows.push_back({what + ", vs a plain read of the file", std::string("BM_Read") + kind.name,
+                        std::string("BM_PlainRead") + kind.name, 0});
+    }
+    rows.push_back({"bilinear resample 1000 x 1000 to 1024 x 1024, vs one plain pass over both buffers",
+                    "BM_ResampleBilinear1000To1024", "BM_PlainPassSourceAndTarget", 0});
+    return runRatioTable(argc, argv, rows);
+}

@@ -1,33 +1,33 @@
-// Model loading and the per-light shadow refresh, each against a yardstick
-// run in the same process, interleaved at random:
-//   - the full load of a 60,000-face closed object (read, neighbours,
-//     normals) against lib3ds merely parsing the same file;
+// Neighbours and the per-light shadow refresh, each against a yardstick run
+// in the same process, interleaved at random:
+//   - buildAdjacency on closed tori of 1,000 and 10,000 faces against the
+//     pairwise search that states the rule (quadratic, so no larger);
 //   - updateLightFacing plus buildSilhouette over 500,000 faces against one
-//     plain pass that reads every plane and neighbour entry, with a count of
-//     the allocations made after the first refresh;
+//     plain pass that reads every plane and neighbour entry (the memory
+//     floor), with a count of the allocations made after the first refresh;
 //   - the material lookup of files with many materials and many face groups
 //     naming a material that none of them has, at two sizes and at the size
 //     past the reader's bound on materials: the time per material and group
 //     stays the same when both double.
-// The ratios of the medians are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <lib3ds/file.h>
-
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "bench/ratio_table.h"
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
 #include "shell/scene_failed.h"
 #include "tests/mesh/model_file.h"
+#include "tests/mesh/pairwise_neighbors.h"
 #include "tests/support/scripted_platform.h"
 
 // Every allocation is counted through the replaced global operators below.
@@ -79,16 +79,23 @@ std::string writeFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
-// A closed torus of 300 x 100 x 2 = 60,000 faces on 30,000 shared vertices.
-const std::string& closedObjectFile()
+// A closed torus of rings x sides x 2 faces, loaded once.
+MeshModel& closedTorus(int rings, int sides)
 {
-    static const std::string path = [] {
-        std::vector<Vector3> vertices;
-        std::vector<Triangle> faces;
-        torus({0, 0, 0}, 4, 1, 300, 100, vertices, faces);
-        return writeFile("closed.3ds", modelFile({meshObject("Torus", {vertexList(vertices), faceList(faces)})}));
-    }();
-    return path;
+    std::vector<Vector3> vertices;
+    std::vector<Triangle> faces;
+    torus({0, 0, 0}, 4, 1, rings, sides, vertices, faces);
+    std::string path = writeFile("torus.3ds", modelFile({meshObject("Torus", {vertexList(vertices), faceList(faces)})}));
+    auto* made = new MeshModel(path.c_str(), 2, true, false);
+    std::remove(path.c_str());
+    return *made;
+}
+
+MeshModel& torusOf(int faces)
+{
+    static MeshModel& small = closedTorus(25, 20);
+    static MeshModel& large = closedTorus(100, 50);
+    return faces == 1000 ? small : large;
 }
 
 // Eight tori of 62,500 faces each: 500,000 faces.
@@ -127,31 +134,24 @@ std::string manyMaterialsFile(int materials, int groups)
 
 const Vector3 LIGHTS[2] = {{3, 25, 7}, {-5, 18, -2}};
 
-void fullLoad(benchmark::State& state)
+void adjacency(benchmark::State& state)
 {
-    const std::string& path = closedObjectFile();
+    MeshModel& model = torusOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        MeshModel model(path.c_str(), 2, true, false);
-        benchmark::DoNotOptimize(model.objects.data());
+        model.buildAdjacency();
+        benchmark::DoNotOptimize(model.objects[0].shadowFaces);
+        benchmark::ClobberMemory();
     }
     if (sceneFailed)
-        state.SkipWithError("the model did not load");
-    state.counters["ns_per_face"] =
-        benchmark::Counter(60000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+        state.SkipWithError("no memory for the neighbours");
 }
 
-void lib3dsParse(benchmark::State& state)
+void pairwiseSearch(benchmark::State& state)
 {
-    const std::string& path = closedObjectFile();
+    const MeshObject& object = torusOf(static_cast<int>(state.range(0))).objects[0];
     for (auto _ : state) {
-        Lib3dsFile* file = lib3ds_file_load(path.c_str());
-        benchmark::DoNotOptimize(file);
-        if (!file) {
-            state.SkipWithError("lib3ds did not read the file");
-            break;
-        }
-        lib3ds_file_free(file);
+        std::vector<std::array<std::int32_t, 3>> neighbors = pairwiseNeighbors(object);
+        benchmark::DoNotOptimize(neighbors.data());
     }
 }
 
@@ -214,44 +214,11 @@ void plainPass(benchmark::State& state)
     }
 }
 
-BENCHMARK(fullLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(lib3dsParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(adjacency)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(pairwiseSearch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(shadowRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(materialLookup)->Args({32767, 70000})->Args({65535, 140000})->Args({140000, 140000})->Unit(benchmark::kMillisecond);
-
-// Keeps the medians of the repeated runs for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-                    run.GetAdjustedRealTime();
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("full load / lib3ds parse", "fullLoad", "lib3dsParse", 1.0);
-        ratio("light refresh / plain pass", "shadowRefresh", "plainPass", 2.0);
-        // Linear time doubles with the file; a scan per group would take four times as long.
-        ratio("lookup, double size / size", "materialLookup/65535/140000", "materialLookup/32767/70000", 2.5);
-    }
-
-private:
-    void ratio(const char* what, const char* ours, const char* yardstick, double target)
-    {
-        if (!medians.count(ours) || !medians.count(yardstick))
-            return;
-        double value = medians[ours] / medians[yardstick];
-        std::printf("ratio %-28s %.3f (target at most %.1f)\n", what, value, target);
-    }
-
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
@@ -259,16 +226,15 @@ int main(int argc, char** argv)
 {
     ScriptedPlatform scripted;
     scripted.install();
-    // Repeated and interleaved unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=12";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, {repetitions.data(), interleave.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::remove(closedObjectFile().c_str());
-    return 0;
+    return runRatioTable(argc, argv,
+                         {{"adjacency, torus (1,000 faces), vs the pairwise search", "adjacency/1000",
+                           "pairwiseSearch/1000", 1.0},
+                          {"adjacency, torus (10,000 faces), vs the pairwise search", "adjacency/10000",
+                           "pairwiseSearch/10000", 1.0},
+                          {"light refresh (updateLightFacing + buildSilhouette), 500,000 faces, vs one plain read "
+                           "of planes and neighbours",
+                           "shadowRefresh", "plainPass", 2.0},
+                          // Linear time doubles with the file; a scan per group would take four times as long.
+                          {"3DS material lookup, 65,535 materials and 140,000 face groups, vs half of each",
+                           "materialLookup/65535/140000", "materialLookup/32767/70000", 2.5}});
 }

@@ -94,12 +94,12 @@ endfunction()
 
 set(PENUMBRIX_FUZZ_SECONDS 8 CACHE STRING "Seconds each libFuzzer target runs inside the test command")
 
-# penumbrix_fuzz(<name> SOURCE <file> CORPUS <folder> LIBS <libs>...)
+# penumbrix_fuzz(<name> SOURCE <file> CORPUS <folder> [DICT <file>] LIBS <libs>...)
 # The fuzz entry point builds two ways: with clang and libFuzzer as a fuzzer that
-# runs for a bounded time, and in the ordinary builds as a test that replays the
-# committed corpus through the same entry point.
+# runs for a bounded time (with the dictionary, when given), and in the ordinary
+# builds as a test that replays the committed corpus through the same entry point.
 function(penumbrix_fuzz name)
-  cmake_parse_arguments(F "" "SOURCE;CORPUS" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SOURCE;CORPUS;DICT" "LIBS" ${ARGN})
   if(PENUMBRIX_FUZZ)
     add_executable(${name} ${F_SOURCE})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
@@ -109,7 +109,7 @@ function(penumbrix_fuzz name)
       COMMAND ${CMAKE_COMMAND}
         -DFUZZER=$<TARGET_FILE:${name}> -DCORPUS=${F_CORPUS}
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus
-        -DSECONDS=${PENUMBRIX_FUZZ_SECONDS}
+        -DSECONDS=${PENUMBRIX_FUZZ_SECONDS} -DDICT=${F_DICT}
         -P ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.cmake)
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
       ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

@@ -1,0 +1,94 @@
+#include "bench/ratio_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+namespace {
+
+// Keeps the median of every repeated run, in seconds.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            if (run.error_occurred)
+                failed[name] = run.error_message;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    std::map<std::string, double> medians;
+    std::map<std::string, std::string> failed;
+};
+
+std::string duration(double seconds)
+{
+    char text[32];
+    if (seconds >= 1)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.3g ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.3g µs", seconds * 1e6);
+    return text;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 0.01 ? "%.3g" : "%.2g", value);
+    return text;
+}
+
+}  // namespace
+
+int runRatioTable(int argc, char** argv, const std::vector<RatioRow>& rows)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_min_time=0.1", "--benchmark_color=false"};
+    // Ahead of the caller's own flags, which therefore win.
+    args.insert(args.begin() + 1, {defaults[0].data(), defaults[1].data(), defaults[2].data(), defaults[3].data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+
+    MedianReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("| Row | Ours | Peer | Ratio | Target |\n");
+    std::printf("|---|---:|---:|---:|---|\n");
+    int status = 0;
+    for (const RatioRow& row : rows) {
+        auto ours = reporter.medians.find(row.ours), peer = reporter.medians.find(row.peer);
+        if (ours == reporter.medians.end() || peer == reporter.medians.end()) {
+            std::string why = "filtered out";
+            for (const std::string& name : {row.ours, row.peer})
+                if (reporter.failed.count(name)) {
+                    why = name + ": " + reporter.failed[name];
+                    status = 1;
+                }
+            std::printf("| %s | | | | not measured (%s) |\n", row.what.c_str(), why.c_str());
+            continue;
+        }
+        double ratio = ours->second / peer->second;
+        std::string target = "floor";
+        if (row.limit > 0)
+            target = "< " + number(row.limit) + (ratio < row.limit ? ": met" : ": **missed**");
+        std::printf("| %s | %s | %s | %s | %s |\n", row.what.c_str(), duration(ours->second).c_str(),
+                    duration(peer->second).c_str(), number(ratio).c_str(), target.c_str());
+    }
+    std::fflush(stdout);
+    return status;
+}

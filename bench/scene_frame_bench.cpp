@@ -1,0 +1,330 @@
+// Our frame rate on the scene the program shows: the real Scene, built from
+// data/ in the working folder, in an 800 x 600 window of the program's pixel
+// format on $DISPLAY, the light stopped at its start position, the start
+// view, all six casters shown. Blocks of frames of each kind alternate; the
+// medians of the blocks are printed, one "kind rate" line each:
+//   shadowed     Scene::frame, the z-fail frame as the program draws it
+//   unshadowed   the same frame with one lit pass and no shadow volumes
+//   clear-only   a frame that only clears and swaps (the ceiling)
+// and, for a profile of the shadowed frame, frames built from the same
+// passes as Scene::frame:
+//   passes       depth pass, volume pass, lit pass (within about a tenth
+//                of shadowed)
+//   no-volumes   depth pass and lit pass only
+//   no-fill      all three, the volumes cut to one pixel by the scissor, so
+//                their vertices are still transformed and set up but almost
+//                nothing is filled
+// and the CPU time of one refresh of all six casters' shadow data for a
+// moving light (milliseconds), which the stopped light does not need.
+//
+// With --picture it ends with one more frame of Scene::frame under F12, the
+// program's own screenshot: screen000.bmp (or the next free number) in the
+// working folder.
+//
+//   scene_frame_bench [--blocks=N] [--seconds=S] [--picture]
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "font/bitmap_font.h"
+#include "mesh/mesh_model.h"
+#include "platform/virtual_keys.h"
+#include "scene/frame_rate.h"
+#include "scene/frame_state.h"
+#include "scene/scene.h"
+#include "scene/scene_text.h"
+#include "scene/shadow_passes.h"
+#include "scene/shadow_refresh.h"
+#include "shell/key_state.h"
+#include "shell/scene_failed.h"
+#include "shell/settings.h"
+#include "shell/window_handles.h"
+#include "tests/support/gl_test_window.h"
+
+namespace {
+
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+constexpr float MARKER_SIZE = 0.5f;
+
+struct Options {
+    int blocks = 5;
+    double seconds = 2.0;
+    bool picture = false;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg.rfind("--blocks=", 0) == 0)
+            options.blocks = std::max(1, std::atoi(arg.c_str() + 9));
+        else if (arg.rfind("--seconds=", 0) == 0)
+            options.seconds = std::max(0.1, std::atof(arg.c_str() + 10));
+        else if (arg == "--picture")
+            options.picture = true;
+        else
+            std::fprintf(stderr, "scene_frame_bench: ignoring %s\n", arg.c_str());
+    }
+    return options;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The start of Scene::frame for a stopped light and no keys: clear, the
+// camera's step, the light, the projection with the far plane at infinity.
+void beginFrame(Scene& scene)
+{
+    glClearStencil(128);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    scene.camera->navigate(scene.frameRate, cameraMode);
+    const GLfloat light[] = {lightPosition.x, lightPosition.y, lightPosition.z, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, light);
+    loadFrameProjectionAndView(scene, false);
+}
+
+// The end of Scene::frame: the frame rate and the status line.
+void endFrame(Scene& scene)
+{
+    glDisable(GL_CULL_FACE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    scene.font->beginText();
+    scene.frameRate = static_cast<float>(1.0 / scene.timer.elapsed());
+    scene.timer.restart();
+    averageFrameRate(1.0f / scene.frameRate, scene.rateTime, scene.rateFrames, scene.shownRate);
+    formatRate(scene.shownRate, scene.rateText);
+    drawStatusLine(*scene.font, scene.rateText, q3Mouse, cameraMode);
+    scene.font->endText();
+}
+
+// The scene lit in one pass, as the lit pass draws it but with no stencil
+// test and its own depth test, and the light's marker.
+void unshadowedFrame(Scene& scene)
+{
+    beginFrame(scene);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    for (MeshModel* caster : shownCasters(scene))
+        caster->draw(1);
+    scene.okolie->draw(1);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    glDepthFunc(GL_LEQUAL);
+    endFrame(scene);
+}
+
+// The passes of drawShadowedScene, one by one, for the profile.
+enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
+
+void passesFrame(Scene& scene, Volumes volumes)
+{
+    beginFrame(scene);
+    const ShownCasters casters = shownCasters(scene);
+
+    // Depth pass.
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    scene.okolie->draw(1);
+    for (MeshModel* caster : casters)
+        caster->draw(1);
+    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+
+    // Volume pass, z-fail with caps.
+    glDepthMask(GL_FALSE);
+    glStencilMask(0xFF);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    if (volumes != Volumes::LEFT_OUT) {
+        if (volumes == Volumes::UNFILLED) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
+        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+        for (MeshModel* caster : casters)
+            caster->drawShadowVolume(lightPosition, true);
+        glCullFace(GL_FRONT);
+        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+        for (MeshModel* caster : casters)
+            caster->drawShadowVolume(lightPosition, true);
+        glCullFace(GL_BACK);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_EQUAL);
+    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+
+    // Lit pass.
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 128, 0xFF);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    for (MeshModel* caster : casters)
+        caster->draw(1);
+    scene.okolie->draw(1);
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_LEQUAL);
+    endFrame(scene);
+}
+
+void clearOnlyFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// The main loop's work around a frame: the waiting messages, then the swap.
+void present()
+{
+    Message message;
+    while (platform().peekMessage(message))
+        platform().dispatchMessage(message);
+    platform().swapBuffers(deviceContext);
+}
+
+// Frames of one kind: a few to settle, then as many as fit in `seconds`.
+template <typename Draw>
+double block(double seconds, Draw draw)
+{
+    using Clock = std::chrono::steady_clock;
+    for (int k = 0; k < 10; ++k) {
+        draw();
+        present();
+    }
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    int frames = 0;
+    double elapsed = 0;
+    do {
+        draw();
+        present();
+        ++frames;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    } while (elapsed < seconds);
+    return frames / elapsed;
+}
+
+// Milliseconds of CPU time for updateLightFacing and buildSilhouette on all
+// six casters, the light moved by a little every time.
+double refreshMilliseconds(Scene& scene, double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const ShownCasters casters = shownCasters(scene);
+    std::vector<double> times;
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    Vector3 light = lightPosition;
+    while (Clock::now() < end || times.size() < 5) {
+        light.x += 1e-4f;
+        const Clock::time_point start = Clock::now();
+        for (MeshModel* caster : casters)
+            computeShadowData(*caster, light);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    // Back to the stopped light's data.
+    for (MeshModel* caster : casters)
+        computeShadowData(*caster, lightPosition);
+    return median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+
+    GlTestWindow gl(WIDTH, HEIGHT);
+    if (!gl.ready()) {
+        std::fprintf(stderr, "scene_frame_bench: no OpenGL window: %s (is DISPLAY set?)\n", gl.failure());
+        return 1;
+    }
+    window = gl.handle();
+    deviceContext = gl.deviceContext();
+
+    // The program's state at its start, then the light stopped where it starts.
+    std::memset(KeyState, 0, sizeof KeyState);
+    settings = Settings{};
+    settings.fullscreen = false;
+    sceneFailed = false;
+    cameraMode = START_CAMERA_MODE;
+    lightRotating = false;
+    lightPosition = START_LIGHT_POSITION;
+
+    Scene scene;
+    if (sceneFailed) {
+        std::fprintf(stderr, "scene_frame_bench: the scene did not load (is data/ in the working folder?)\n");
+        return 1;
+    }
+    Rect client;
+    platform().getClientRect(window, client);
+    if (client.right - client.left != WIDTH || client.bottom - client.top != HEIGHT) {
+        std::fprintf(stderr, "scene_frame_bench: the window is %d x %d, not %d x %d\n", client.right - client.left,
+                     client.bottom - client.top, WIDTH, HEIGHT);
+        return 1;
+    }
+    // The mouse is left alone ("3ds" mode): the view stays the start view.
+    q3Mouse = false;
+    scene.camera->releaseMouse();
+    scene.showAnuloid = scene.showKocka = true;
+
+    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, KINDS };
+    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes", "no-volumes", "no-fill"};
+    std::vector<double> rates[KINDS];
+    for (int b = 0; b < options.blocks; ++b) {
+        rates[SHADOWED].push_back(block(options.seconds, [&] { scene.frame(); }));
+        rates[UNSHADOWED].push_back(block(options.seconds, [&] { unshadowedFrame(scene); }));
+        rates[CLEAR_ONLY].push_back(block(options.seconds, clearOnlyFrame));
+        rates[PASSES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN); }));
+        rates[NO_VOLUMES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::LEFT_OUT); }));
+        rates[NO_FILL].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::UNFILLED); }));
+    }
+    const double refresh = refreshMilliseconds(scene, options.seconds);
+
+    bool pictureFailed = false;
+    if (options.picture) {
+        for (int k = 0; k < 3; ++k) {
+            scene.frame();
+            present();
+        }
+        KeyState[VK_F12] = 1;
+        scene.frame();
+        pictureFailed = KeyState[VK_F12] != 0;
+        present();
+    }
+
+    for (int kind = 0; kind < KINDS; ++kind)
+        std::printf("%s %.1f\n", names[kind], median(rates[kind]));
+    std::printf("refresh-ms %.3f\n", refresh);
+    return pictureFailed ? 1 : 0;
+}

@@ -1,0 +1,516 @@
+// The built program with the shipped data/ in which one file at a time is
+// damaged: each model emptied, filled with random bytes, cut in half, given
+// counts far beyond its data, and given a face that names a vertex past the
+// last; the font and each texture emptied, cut in half, and replaced by a file
+// of another format. The damaged copies are made here from the shipped files.
+//
+// A run that cannot build its scene shows the loader's own boxes, then
+// "Chyba pri vytvarani sceny.", and ends with exit code 0; a file that still
+// decodes leaves the program running normally; a JPEG file that the library
+// cannot decode ends the process with status 1 and the library's message. In
+// every case the standard error stream holds exactly those lines (each box is
+// written there as "caption: text"), so a sanitizer report fails the case.
+//
+// Each run has an X server of its own, so that its boxes are the only ones on
+// that screen; a few runs go at once.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- files
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string shippedFile(const std::string& name)
+{
+    return readFile(fs::path(sourceDirectory()) / "data" / name);
+}
+
+std::uint32_t le16(const std::string& bytes, std::size_t at)
+{
+    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
+}
+
+std::uint32_t le32(const std::string& bytes, std::size_t at)
+{
+    return le16(bytes, at) | le16(bytes, at + 2) << 16;
+}
+
+void putLe16(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+
+// The 3DS chunks that the tests look into: the start of each mesh list's data
+// (vertex, face and texture-coordinate lists), and each material's texture
+// file name. `visit` gets the chunk's identifier and the offset of its data.
+void walkChunks(const std::string& file, std::size_t begin, std::size_t end,
+                const std::function<void(std::uint32_t, std::size_t, std::size_t)>& visit)
+{
+    std::size_t at = begin;
+    while (at + 6 <= end) {
+        const std::uint32_t id = le16(file, at);
+        const std::uint32_t length = le32(file, at + 2);
+        if (length < 6 || length > end - at)
+            return;
+        const std::size_t data = at + 6;
+        switch (id) {
+        case 0x4D4D:  // primary
+        case 0x3D3D:  // editor
+        case 0x4100:  // triangle mesh
+        case 0xAFFF:  // material
+        case 0xA200:  // texture map
+            walkChunks(file, data, at + length, visit);
+            break;
+        case 0x4000: {  // named object: its name, then its chunks
+            const std::size_t name = file.find('\0', data);
+            if (name < at + length)
+                walkChunks(file, name + 1, at + length, visit);
+            break;
+        }
+        default:
+            visit(id, data, at + length);
+        }
+        at += length;
+    }
+}
+
+void walkChunks(const std::string& file, const std::function<void(std::uint32_t, std::size_t, std::size_t)>& visit)
+{
+    walkChunks(file, 0, file.size(), visit);
+}
+
+// The texture file names of the model's materials, in file order.
+std::vector<std::string> textureNames(const std::string& model)
+{
+    std::vector<std::string> names;
+    walkChunks(model, [&](std::uint32_t id, std::size_t data, std::size_t end) {
+        if (id == 0xA300)
+            names.push_back(std::string(model.c_str() + data, strnlen(model.c_str() + data, end - data)));
+    });
+    return names;
+}
+
+// ---------------------------------------------------------------- damage
+
+std::string emptied(const std::string&)
+{
+    return {};
+}
+
+std::string halved(const std::string& file)
+{
+    return file.substr(0, file.size() / 2);
+}
+
+// As many bytes as the file has, none of them a 3DS start.
+std::string randomBytes(const std::string& file)
+{
+    std::mt19937 generator(26);
+    std::string bytes(file.size(), '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(generator() & 0xFF);
+    if (bytes.size() >= 2 && le16(bytes, 0) == 0x4D4D)
+        bytes[0] = 0;
+    return bytes;
+}
+
+// Every vertex, face and texture-coordinate list claims 65535 entries.
+std::string hugeCounts(const std::string& file)
+{
+    std::string bytes = file;
+    int lists = 0;
+    walkChunks(file, [&](std::uint32_t id, std::size_t data, std::size_t) {
+        if (id == 0x4110 || id == 0x4120 || id == 0x4140) {
+            putLe16(bytes, data, 0xFFFF);
+            ++lists;
+        }
+    });
+    EXPECT_GT(lists, 0);
+    return bytes;
+}
+
+// The last face of every face list names, as its third corner, the first
+// vertex past the end of its object's vertex list.
+std::string facePastVertices(const std::string& file)
+{
+    std::string bytes = file;
+    std::uint32_t vertices = 0;
+    int lists = 0;
+    walkChunks(file, [&](std::uint32_t id, std::size_t data, std::size_t) {
+        if (id == 0x4110)
+            vertices = le16(file, data);
+        if (id == 0x4120 && le16(file, data) > 0) {
+            const std::size_t last = data + 2 + 8 * (le16(file, data) - 1);
+            putLe16(bytes, last + 4, vertices);
+            ++lists;
+        }
+    });
+    EXPECT_GT(lists, 0);
+    return bytes;
+}
+
+// ---------------------------------------------------------------- the runs
+
+// An Xvfb of its own, on the display number it picked.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        int channel[2];
+        if (pipe(channel) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            dup2(channel[1], 3);
+            int none = open("/dev/null", O_RDWR);
+            dup2(none, 0);
+            dup2(none, 1);
+            dup2(none, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(channel[1]);
+        std::string number;
+        pollfd ready{channel[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 20000) == 1 && read(channel[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(channel[0]);
+        if (!number.empty())
+            name = ":" + number;
+    }
+
+    ~PrivateDisplay()
+    {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    std::string name;  // ":N"; empty when the server did not start
+
+private:
+    pid_t server = -1;
+};
+
+enum class Ending {
+    SceneFails,  // the loader's boxes, then "Chyba pri vytvarani sceny.", exit code 0
+    Runs,        // frames drawn; Esc ends it with exit code 0
+    JpegFatal,   // the library's message, exit status 1
+};
+
+struct DamagedCase {
+    std::string file;  // below data/
+    std::string damage;
+    std::function<std::string(const std::string&)> make;
+    Ending ending;
+    std::string errorOutput;  // the whole standard error stream expected
+};
+
+const char* const MESSAGE_CAPTIONS[] = {"Error: ", "Warning: ", "ERROR: ", "Chyba: ", "Nenájdený súbor: "};
+
+int boxLines(const std::string& errorOutput)
+{
+    int count = 0;
+    std::istringstream lines(errorOutput);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* caption : MESSAGE_CAPTIONS)
+            count += line.rfind(caption, 0) == 0;
+    return count;
+}
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(" \n") + 1);
+    return text;
+}
+
+// One run of the program on the damaged data, stepped by the test's loop.
+class DamagedRun {
+public:
+    DamagedRun(const DamagedCase& damaged, const std::string& folder, const PrivateDisplay& display)
+        : damaged(damaged), folder(folder), display(display.name)
+    {
+        fs::create_directories(folder);
+        fs::copy(fs::path(sourceDirectory()) / "data", fs::path(folder) / "data", fs::copy_options::recursive);
+        const fs::path target = fs::path(folder) / "data" / damaged.file;
+        const std::string bytes = damaged.make(readFile(target));
+        std::ofstream(target, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                      static_cast<std::streamsize>(bytes.size()));
+        probeFile = folder + "/gl-probe.txt";
+
+        // The child takes the test's environment as it is at its start.
+        const char* previous = std::getenv("DISPLAY");
+        const std::string kept = previous ? previous : "";
+        setenv("DISPLAY", this->display.c_str(), 1);
+        const char* preloaded = std::getenv("LD_PRELOAD");
+        std::string preload = preloaded ? std::string(preloaded) + ":" : "";
+        process = std::make_unique<ChildProcess>(
+            std::vector<std::string>{PENUMBRIX_PROGRAM}, folder,
+            std::vector<std::string>{"LD_PRELOAD=" + preload + PENUMBRIX_GL_PROBE_LIBRARY,
+                                     "PENUMBRIX_GL_PROBE=" + probeFile});
+        if (previous)
+            setenv("DISPLAY", kept.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+    }
+
+    // One look at the run; answers a box or ends a running program. False once it has ended.
+    bool step()
+    {
+        if (!process->running())
+            return false;
+        // The program handles every waiting message before it draws, so an Esc
+        // that goes down and up while a slow frame is drawn is never seen:
+        // press it again, as a user would, until the program ends.
+        if (damaged.ending == Ending::Runs && fs::exists(probeFile)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (escapes > 0 && now - lastEscape < std::chrono::seconds(2))
+                return true;
+            const std::string id =
+                trimmed(x("xdotool search --onlyvisible --name '^Penumbrix$' 2>/dev/null | head -1"));
+            if (!id.empty()) {
+                x("timeout 10 xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keyup Escape");
+                ++escapes;
+                lastEscape = now;
+            }
+            return true;
+        }
+        // A scene that should have failed drew a frame: the case has failed already.
+        if (damaged.ending != Ending::Runs && fs::exists(probeFile)) {
+            drewFrame = true;
+            process->terminate();
+            return false;
+        }
+        // Each box writes its line before it shows; one key for each.
+        if (answered < boxLines(process->errorOutput())) {
+            const std::string box = shownBox();
+            if (!box.empty()) {
+                x("timeout 10 xdotool windowfocus --sync " + box + " key Return");
+                ++answered;
+            }
+        }
+        return true;
+    }
+
+    const DamagedCase& damaged;
+    const std::string folder;
+    std::unique_ptr<ChildProcess> process;
+    int escapes = 0;  // Esc presses sent once the program drew its first frame
+    bool drewFrame = false;
+    int answered = 0;
+    std::chrono::steady_clock::time_point lastEscape;
+
+private:
+    std::string x(const std::string& command) const { return runCommand("DISPLAY=" + display + " " + command); }
+
+    // The viewable top-level window other than the program's own: on a
+    // screen of its own, that is the program's message box.
+    std::string shownBox() const
+    {
+        std::istringstream windows(x("xwininfo -root -children 2>/dev/null"));
+        for (std::string line; std::getline(windows, line);) {
+            std::istringstream fields(line);
+            std::string id;
+            fields >> id;
+            if (id.rfind("0x", 0) != 0 || line.find("\"Penumbrix\"") != std::string::npos)
+                continue;
+            if (x("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos)
+                return id;
+        }
+        return {};
+    }
+
+    std::string display;
+    std::string probeFile;
+};
+
+// ---------------------------------------------------------------- the table
+
+// The models in the order the scene makes them.
+const char* const MODELS[] = {"26_okolie.3ds", "26_fontana.3ds", "26_stlpy.3ds", "26_stred.3ds",
+                              "26_vrch.3ds",   "3anuloid.3ds",   "kocka.3ds"};
+
+const std::string SCENE_FAILED = "ERROR: Chyba pri vytvarani sceny.\n";
+
+bool sameIgnoringCase(std::string a, std::string b)
+{
+    std::transform(a.begin(), a.end(), a.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(b.begin(), b.end(), b.begin(), [](unsigned char c) { return std::tolower(c); });
+    return a == b;
+}
+
+// How many materials of the scene's models use the texture: each loads it and
+// shows its own box when it cannot.
+int materialsUsing(const std::string& texture)
+{
+    int count = 0;
+    for (const char* model : MODELS)
+        for (const std::string& name : textureNames(shippedFile(model)))
+            count += sameIgnoringCase(name, texture);
+    return count;
+}
+
+std::string repeated(const std::string& line, int times)
+{
+    std::string lines;
+    for (int k = 0; k < times; ++k)
+        lines += line;
+    return lines;
+}
+
+std::vector<DamagedCase> damagedCases()
+{
+    std::vector<DamagedCase> cases;
+    for (const std::string model : MODELS) {
+        const std::string primary = "Error: Unable to load PRIMARY chuck from file: data/" + model + "!\n";
+        const std::string damaged = "Error: The file is damaged: data/" + model + "!\n";
+        cases.push_back({model, "empty", emptied, Ending::SceneFails, primary + SCENE_FAILED});
+        cases.push_back({model, "random bytes", randomBytes, Ending::SceneFails, primary + SCENE_FAILED});
+        cases.push_back({model, "truncated", halved, Ending::SceneFails, damaged + SCENE_FAILED});
+        cases.push_back({model, "huge counts", hugeCounts, Ending::SceneFails, damaged + SCENE_FAILED});
+        cases.push_back({model, "face past the vertices", facePastVertices, Ending::SceneFails, damaged + SCENE_FAILED});
+    }
+
+    // Another format: a BMP file gets a JPEG's bytes, a TGA file and a JPEG file a BMP's.
+    const auto jpegBytes = [](const std::string&) { return shippedFile("marble.jpg"); };
+    const auto bmpBytes = [](const std::string&) { return shippedFile("paving.bmp"); };
+    const auto tgaBytes = [](const std::string&) { return shippedFile("stone.tga"); };
+
+    const std::string font = "Nenájdený súbor: data/font.bmp\n" + SCENE_FAILED;
+    cases.push_back({"font.bmp", "empty", emptied, Ending::SceneFails, font});
+    cases.push_back({"font.bmp", "truncated", halved, Ending::SceneFails, font});
+    cases.push_back({"font.bmp", "a TGA file", tgaBytes, Ending::SceneFails, font});
+
+    for (const std::string texture : {"paving.bmp", "plaster.bmp"}) {
+        const std::string boxes = repeated("Nenájdený súbor: data/" + texture + "\n", materialsUsing(texture));
+        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "truncated", halved, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "a JPEG file", jpegBytes, Ending::SceneFails, boxes + SCENE_FAILED});
+    }
+    // A TGA file cut short still gives an image of its full size.
+    for (const std::string texture : {"stone.tga", "water.tga", "wood.tga"}) {
+        const std::string boxes = repeated("Nenájdený súbor: data/" + texture + "\n", materialsUsing(texture));
+        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "truncated", halved, Ending::Runs, ""});
+        cases.push_back({texture, "a BMP file", bmpBytes, Ending::SceneFails, boxes + SCENE_FAILED});
+    }
+    // The library's fatal errors end the process at the first material that
+    // uses the file; a stream cut short is only warned about, once per decoding.
+    cases.push_back({"marble.jpg", "empty", emptied, Ending::JpegFatal, "Empty input file\n"});
+    cases.push_back({"marble.jpg", "truncated", halved, Ending::Runs,
+                     repeated("Premature end of JPEG file\n", materialsUsing("marble.jpg"))});
+    cases.push_back({"marble.jpg", "a BMP file", bmpBytes, Ending::JpegFatal,
+                     "Not a JPEG file: starts with 0x42 0x4d\n"});
+    return cases;
+}
+
+std::string describe(const DamagedCase& damaged)
+{
+    return "data/" + damaged.file + ", " + damaged.damage;
+}
+
+}  // namespace
+
+TEST(DamagedData, EachDamagedFileEndsTheProgramWithItsMessageOrLeavesItRunning)
+{
+    const std::vector<DamagedCase> cases = damagedCases();
+    for (const char* model : MODELS)
+        ASSERT_FALSE(shippedFile(model).empty()) << "the shipped data/ is at " << sourceDirectory();
+    ASSERT_GT(materialsUsing("stone.tga"), 0) << "the texture names are read from the models";
+
+    constexpr int AT_ONCE = 4;
+    std::vector<std::unique_ptr<PrivateDisplay>> displays;
+    for (int k = 0; k < AT_ONCE; ++k) {
+        displays.push_back(std::make_unique<PrivateDisplay>());
+        ASSERT_FALSE(displays.back()->name.empty()) << "an X server of its own";
+    }
+
+    ScratchDirectory directory;
+    std::vector<std::unique_ptr<DamagedRun>> running(AT_ONCE);
+    std::size_t next = 0;
+    int finished = 0;
+    // A run that has not ended after this long is stuck (a box left unanswered, a loop).
+    constexpr double STUCK_SECONDS = 120;
+    std::vector<std::chrono::steady_clock::time_point> started(AT_ONCE);
+
+    const auto judge = [](DamagedRun& run) {
+        const DamagedCase& damaged = run.damaged;
+        const int expectedCode = damaged.ending == Ending::JpegFatal ? 1 : 0;
+        EXPECT_EQ(run.process->exitCode(), expectedCode) << describe(damaged);
+        EXPECT_EQ(run.process->errorOutput(), damaged.errorOutput) << describe(damaged);
+        if (damaged.ending == Ending::Runs) {
+            EXPECT_GT(run.escapes, 0) << describe(damaged) << ": the program drew its scene";
+        } else {
+            EXPECT_FALSE(run.drewFrame) << describe(damaged) << ": the scene was made and drawn";
+        }
+    };
+
+    while (finished < static_cast<int>(cases.size())) {
+        for (int slot = 0; slot < AT_ONCE; ++slot) {
+            if (!running[slot] && next < cases.size()) {
+                running[slot] = std::make_unique<DamagedRun>(cases[next], directory.path() + "/case-" +
+                                                                              std::to_string(next),
+                                                             *displays[slot]);
+                started[slot] = std::chrono::steady_clock::now();
+                ++next;
+            }
+            if (!running[slot])
+                continue;
+            bool ended = !running[slot]->step();
+            if (!ended && std::chrono::steady_clock::now() - started[slot] > std::chrono::duration<double>(STUCK_SECONDS)) {
+                ADD_FAILURE() << describe(running[slot]->damaged) << ": the program neither ended nor went on; "
+                              << running[slot]->process->errorOutput();
+                running[slot]->process->terminate();
+                ended = true;
+            }
+            if (ended) {
+                judge(*running[slot]);
+                const std::string folder = running[slot]->folder;
+                running[slot].reset();
+                fs::remove_all(folder);
+                ++finished;
+            }
+        }
+        usleep(50000);
+    }
+}
