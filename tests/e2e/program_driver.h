@@ -1,0 +1,111 @@
+// The built program as a user meets it, for the tests that look at the scene:
+// started in a scratch folder that holds the shipped data/ (each file linked,
+// so a test can leave one out or give its own settings), on the X server of
+// the test, with the frame probe preloaded. Keys go in through xdotool as
+// real key events; the test looks at the program's own F12 screenshots and at
+// grabs of its window from the X server (the screenshot is taken before the
+// text is drawn, the grab shows what the user sees).
+//
+// Nothing here waits for a time it guesses: the program processes every
+// waiting message before it draws, so a key that went down and up between
+// two frames would never be seen. Keys are held until the probe has counted
+// frames presented since the key went down, and pictures are taken once
+// frames have been presented since the last key went up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+
+// A picture in memory: red, green, blue per pixel, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    bool empty() const { return rgb.empty(); }
+    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    // The brightest of the three channels.
+    int value(int x, int y) const;
+    bool black(int x, int y) const { return value(x, y) == 0; }
+};
+
+// A rectangle of pixels, top row first: x in [left, right), y in [top, bottom).
+struct Region {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Pixels of the region that are exactly black (the clear colour).
+int blackPixels(const Picture& picture, const Region& region);
+// Pixels of the region whose colour differs between two pictures of one size
+// by more than `tolerance` in some channel.
+int differingPixels(const Picture& a, const Picture& b, const Region& region, int tolerance = 0);
+// The number of different colours in the region.
+int distinctColours(const Picture& picture, const Region& region);
+Region whole(const Picture& picture);
+
+// Reads a 24-bit BMP file with the program's own reader; empty when it cannot.
+Picture readPicture(const std::string& bmpFile);
+
+struct ProgramSetup {
+    std::string settings;               // the text of data/init.txt; empty: the shipped file
+    std::vector<std::string> missing;   // files of data/ left out, e.g. "data/kocka.3ds"
+    std::vector<std::string> environment;  // more "NAME=value" entries for the program
+};
+
+class DrivenProgram {
+public:
+    explicit DrivenProgram(const ProgramSetup& setup = {});
+    ~DrivenProgram();
+
+    ChildProcess& process() { return *child; }
+    const ScratchDirectory& folder() const { return directory; }
+
+    // Waits for a visible window titled "Penumbrix" other than the one known so
+    // far (so after F1 it finds the new window), then for one frame in it.
+    bool waitForWindow(double seconds = 60);
+    const std::string& window() const { return windowId; }
+
+    // What the probe counted so far: presented frames and OpenGL errors.
+    long frames() const;
+    long glErrors() const;
+    // Waits until `count` more frames have been presented; false when the
+    // program ended or stopped presenting.
+    bool waitFrames(int count, double seconds = 60);
+
+    // xdotool key names ("z", "F12", "ctrl+l").
+    void keyDown(const std::string& key);
+    void keyUp(const std::string& key);
+    // Down until the program has surely seen it, up, and frames drawn after it.
+    void press(const std::string& key);
+
+    // F12; the new screenshot file read back. Empty when none came.
+    Picture screenshot();
+    // The window as the X server shows it now, after frames drawn since the last key.
+    Picture grab();
+
+    // Answers the message box with that caption by `key` and waits until it has
+    // gone; false when none showed.
+    bool answerBox(const std::string& caption, const std::string& key = "Return", double seconds = 60);
+
+    // Esc; true when the program ended.
+    bool quit();
+
+private:
+    ScratchDirectory directory;
+    std::string probeFile;
+    std::unique_ptr<ChildProcess> child;
+    std::string windowId;
+    std::vector<std::string> windowsSeen;
+    int nextScreenshot = 0;
+};
+
+// The id of the visible window titled exactly `title`, "" when none.
+std::string visibleWindowTitled(const std::string& title);
