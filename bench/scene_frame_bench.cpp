@@ -14,6 +14,11 @@
 //   no-fill      all three, the volumes cut to one pixel by the scissor, so
 //                their vertices are still transformed and set up but almost
 //                nothing is filled
+//   no-text      passes without the frame rate and the status line
+// and Scene::frame in the program's other two states:
+//   z-pass        with Z held: z-pass counting, no caps, finite far plane
+//   turning-light with the light turning, so that each frame recomputes
+//                 every caster's light-facing flags and silhouette
 // and the CPU time of one refresh of all six casters' shadow data for a
 // moving light (milliseconds), which the stopped light does not need.
 //
@@ -111,38 +116,9 @@ void endFrame(Scene& scene)
     scene.font->endText();
 }
 
-// The scene lit in one pass, as the lit pass draws it but with no stencil
-// test and its own depth test, and the light's marker.
-void unshadowedFrame(Scene& scene)
-{
-    beginFrame(scene);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    for (MeshModel* caster : shownCasters(scene))
-        caster->draw(1);
-    scene.okolie->draw(1);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
-    glDepthFunc(GL_LEQUAL);
-    endFrame(scene);
-}
-
 // The passes of drawShadowedScene, one by one, for the profile.
-enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
-
-void passesFrame(Scene& scene, Volumes volumes)
+void depthPass(Scene& scene, const ShownCasters& casters)
 {
-    beginFrame(scene);
-    const ShownCasters casters = shownCasters(scene);
-
-    // Depth pass.
     glColor3f(1.0f, 1.0f, 1.0f);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -155,8 +131,15 @@ void passesFrame(Scene& scene, Volumes volumes)
     for (MeshModel* caster : casters)
         caster->draw(1);
     scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+}
 
-    // Volume pass, z-fail with caps.
+enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
+
+// z-fail with caps: front faces decrement, back faces increment where the
+// depth test fails.
+void volumePass(Scene& scene, const ShownCasters& casters, Volumes volumes)
+{
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_FALSE);
     glStencilMask(0xFF);
     glEnable(GL_STENCIL_TEST);
@@ -181,12 +164,18 @@ void passesFrame(Scene& scene, Volumes volumes)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_EQUAL);
+    glColor3f(1.0f, 1.0f, 1.0f);
     scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+}
 
-    // Lit pass.
+// With `stencil`, only where no volume left a count; without, everywhere.
+void litPass(Scene& scene, const ShownCasters& casters, bool stencil)
+{
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 128, 0xFF);
+    if (stencil) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, 128, 0xFF);
+    }
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     for (MeshModel* caster : casters)
@@ -197,7 +186,61 @@ void passesFrame(Scene& scene, Volumes volumes)
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_TEXTURE_2D);
     glDepthFunc(GL_LEQUAL);
+}
+
+// The scene lit in one pass, as the lit pass draws it but with no stencil
+// test and its own depth test, and the light's marker.
+void unshadowedFrame(Scene& scene)
+{
+    beginFrame(scene);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    litPass(scene, shownCasters(scene), false);
+    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
     endFrame(scene);
+}
+
+// The three passes, with or without the text that ends the frame.
+enum class Text { SHOWN, LEFT_OUT };
+
+void passesFrame(Scene& scene, Volumes volumes, Text text = Text::SHOWN)
+{
+    beginFrame(scene);
+    const ShownCasters casters = shownCasters(scene);
+    depthPass(scene, casters);
+    volumePass(scene, casters, volumes);
+    litPass(scene, casters, true);
+    if (text == Text::SHOWN)
+        endFrame(scene);
+}
+
+// Scene::frame with Z held: z-pass counting, no caps, the far plane finite.
+void zPassFrame(Scene& scene)
+{
+    KeyState['Z'] = 1;
+    scene.frame();
+    KeyState['Z'] = 0;
+}
+
+// Scene::frame with the light turning, so that every caster's light-facing
+// flags and silhouette are recomputed in each frame.
+void turningLightFrame(Scene& scene)
+{
+    lightRotating = true;
+    scene.frame();
+    lightRotating = false;
+}
+
+// Back to the light stopped at its start and its shadow data, so that every
+// block sees the same picture.
+void stopLight(Scene& scene)
+{
+    lightRotating = false;
+    lightPosition = START_LIGHT_POSITION;
+    for (MeshModel* caster : shownCasters(scene))
+        computeShadowData(*caster, lightPosition);
 }
 
 void clearOnlyFrame()
@@ -298,8 +341,9 @@ int main(int argc, char** argv)
     scene.camera->releaseMouse();
     scene.showAnuloid = scene.showKocka = true;
 
-    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, KINDS };
-    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes", "no-volumes", "no-fill"};
+    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, NO_TEXT, Z_PASS, TURNING_LIGHT, KINDS };
+    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes",       "no-volumes",
+                                      "no-fill",  "no-text",    "z-pass",     "turning-light"};
     std::vector<double> rates[KINDS];
     for (int b = 0; b < options.blocks; ++b) {
         rates[SHADOWED].push_back(block(options.seconds, [&] { scene.frame(); }));
@@ -308,6 +352,10 @@ int main(int argc, char** argv)
         rates[PASSES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN); }));
         rates[NO_VOLUMES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::LEFT_OUT); }));
         rates[NO_FILL].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::UNFILLED); }));
+        rates[NO_TEXT].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN, Text::LEFT_OUT); }));
+        rates[Z_PASS].push_back(block(options.seconds, [&] { zPassFrame(scene); }));
+        rates[TURNING_LIGHT].push_back(block(options.seconds, [&] { turningLightFrame(scene); }));
+        stopLight(scene);
     }
     const double refresh = refreshMilliseconds(scene, options.seconds);
 
