@@ -42,6 +42,8 @@ constexpr int KEY_SILHOUETTES = 'O';
 constexpr int KEY_SILHOUETTES_THROUGH = 'I';
 constexpr int KEY_NORMALS = 'N';
 
+}  // namespace
+
 void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -120,8 +122,6 @@ void litPass(Scene& scene, const ShownCasters& casters)
     glDisable(GL_TEXTURE_2D);
     glDepthFunc(GL_LEQUAL);
 }
-
-}  // namespace
 
 ShownCasters shownCasters(const Scene& scene)
 {

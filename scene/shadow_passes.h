@@ -34,6 +34,14 @@ void infiniteProjection();
 // GL_LEQUAL and back faces culled.
 void drawShadowedScene(Scene& scene, const Vector3& light, bool zPass);
 
+// The three passes of drawShadowedScene, one by one, for callers that time
+// or leave out a pass. The depth pass leaves colour writes off; the volume
+// pass counts into the stencil buffer and ends with colour writes on and
+// depth function GL_EQUAL, which the lit pass needs.
+void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light);
+void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass);
+void litPass(Scene& scene, const ShownCasters& casters);
+
 // The debug views of the held keys: M the volumes as wire frames, O the
 // silhouettes (I the same through everything), N the vertex normals. Ends
 // with culling off and the colour opaque white.
