@@ -116,78 +116,6 @@ void endFrame(Scene& scene)
     scene.font->endText();
 }
 
-// The passes of drawShadowedScene, one by one, for the profile.
-void depthPass(Scene& scene, const ShownCasters& casters)
-{
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDepthFunc(GL_LESS);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    scene.okolie->draw(1);
-    for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
-}
-
-enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
-
-// z-fail with caps: front faces decrement, back faces increment where the
-// depth test fails.
-void volumePass(Scene& scene, const ShownCasters& casters, Volumes volumes)
-{
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);
-    glStencilMask(0xFF);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
-    if (volumes != Volumes::LEFT_OUT) {
-        if (volumes == Volumes::UNFILLED) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, 1, 1);
-        }
-        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-        for (MeshModel* caster : casters)
-            caster->drawShadowVolume(lightPosition, true);
-        glCullFace(GL_FRONT);
-        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-        for (MeshModel* caster : casters)
-            caster->drawShadowVolume(lightPosition, true);
-        glCullFace(GL_BACK);
-        glDisable(GL_SCISSOR_TEST);
-    }
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_EQUAL);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
-}
-
-// With `stencil`, only where no volume left a count; without, everywhere.
-void litPass(Scene& scene, const ShownCasters& casters, bool stencil)
-{
-    glEnable(GL_TEXTURE_2D);
-    if (stencil) {
-        glEnable(GL_STENCIL_TEST);
-        glStencilFunc(GL_EQUAL, 128, 0xFF);
-    }
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.okolie->draw(1);
-    glDisable(GL_LIGHTING);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDepthFunc(GL_LEQUAL);
-}
-
 // The scene lit in one pass, as the lit pass draws it but with no stencil
 // test and its own depth test, and the light's marker.
 void unshadowedFrame(Scene& scene)
@@ -197,21 +125,39 @@ void unshadowedFrame(Scene& scene)
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    litPass(scene, shownCasters(scene), false);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    for (MeshModel* caster : shownCasters(scene))
+        caster->draw(1);
+    scene.okolie->draw(1);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1.0f, 1.0f, 1.0f);
     scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    glDepthFunc(GL_LEQUAL);
     endFrame(scene);
 }
 
-// The three passes, with or without the text that ends the frame.
+// The passes of drawShadowedScene, one by one, for the profile. Without
+// volumes the volume pass is given no casters, so it still leaves the state
+// the lit pass needs and redraws the marker. Unfilled, the whole volume pass
+// runs under a one-pixel scissor (the marker's redraw with it).
+enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
 enum class Text { SHOWN, LEFT_OUT };
 
 void passesFrame(Scene& scene, Volumes volumes, Text text = Text::SHOWN)
 {
     beginFrame(scene);
     const ShownCasters casters = shownCasters(scene);
-    depthPass(scene, casters);
-    volumePass(scene, casters, volumes);
-    litPass(scene, casters, true);
+    depthPass(scene, casters, lightPosition);
+    if (volumes == Volumes::UNFILLED) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    volumePass(scene, volumes == Volumes::LEFT_OUT ? ShownCasters{} : casters, lightPosition, false);
+    glDisable(GL_SCISSOR_TEST);
+    litPass(scene, casters);
     if (text == Text::SHOWN)
         endFrame(scene);
 }
