@@ -14,6 +14,11 @@
 //   no-fill      all three, the volumes cut to one pixel by the scissor, so
 //                their vertices are still transformed and set up but almost
 //                nothing is filled
+//   no-text      passes without the frame rate and the status line
+// and Scene::frame in the program's other two states:
+//   z-pass        with Z held: z-pass counting, no caps, finite far plane
+//   turning-light with the light turning, so that each frame recomputes
+//                 every caster's light-facing flags and silhouette
 // and the CPU time of one refresh of all six casters' shadow data for a
 // moving light (milliseconds), which the stopped light does not need.
 //
@@ -134,70 +139,54 @@ void unshadowedFrame(Scene& scene)
     endFrame(scene);
 }
 
-// The passes of drawShadowedScene, one by one, for the profile.
+// The passes of drawShadowedScene, one by one, for the profile. Without
+// volumes the volume pass is given no casters, so it still leaves the state
+// the lit pass needs and redraws the marker. Unfilled, the whole volume pass
+// runs under a one-pixel scissor (the marker's redraw with it).
 enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
+enum class Text { SHOWN, LEFT_OUT };
 
-void passesFrame(Scene& scene, Volumes volumes)
+void passesFrame(Scene& scene, Volumes volumes, Text text = Text::SHOWN)
 {
     beginFrame(scene);
     const ShownCasters casters = shownCasters(scene);
-
-    // Depth pass.
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDepthFunc(GL_LESS);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    scene.okolie->draw(1);
-    for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
-
-    // Volume pass, z-fail with caps.
-    glDepthMask(GL_FALSE);
-    glStencilMask(0xFF);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
-    if (volumes != Volumes::LEFT_OUT) {
-        if (volumes == Volumes::UNFILLED) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(0, 0, 1, 1);
-        }
-        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-        for (MeshModel* caster : casters)
-            caster->drawShadowVolume(lightPosition, true);
-        glCullFace(GL_FRONT);
-        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-        for (MeshModel* caster : casters)
-            caster->drawShadowVolume(lightPosition, true);
-        glCullFace(GL_BACK);
-        glDisable(GL_SCISSOR_TEST);
+    depthPass(scene, casters, lightPosition);
+    if (volumes == Volumes::UNFILLED) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
     }
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_EQUAL);
-    scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    volumePass(scene, volumes == Volumes::LEFT_OUT ? ShownCasters{} : casters, lightPosition, false);
+    glDisable(GL_SCISSOR_TEST);
+    litPass(scene, casters);
+    if (text == Text::SHOWN)
+        endFrame(scene);
+}
 
-    // Lit pass.
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 128, 0xFF);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.okolie->draw(1);
-    glDisable(GL_LIGHTING);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDepthFunc(GL_LEQUAL);
-    endFrame(scene);
+// Scene::frame with Z held: z-pass counting, no caps, the far plane finite.
+void zPassFrame(Scene& scene)
+{
+    KeyState['Z'] = 1;
+    scene.frame();
+    KeyState['Z'] = 0;
+}
+
+// Scene::frame with the light turning, so that every caster's light-facing
+// flags and silhouette are recomputed in each frame.
+void turningLightFrame(Scene& scene)
+{
+    lightRotating = true;
+    scene.frame();
+    lightRotating = false;
+}
+
+// Back to the light stopped at its start and its shadow data, so that every
+// block sees the same picture.
+void stopLight(Scene& scene)
+{
+    lightRotating = false;
+    lightPosition = START_LIGHT_POSITION;
+    for (MeshModel* caster : shownCasters(scene))
+        computeShadowData(*caster, lightPosition);
 }
 
 void clearOnlyFrame()
@@ -298,8 +287,9 @@ int main(int argc, char** argv)
     scene.camera->releaseMouse();
     scene.showAnuloid = scene.showKocka = true;
 
-    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, KINDS };
-    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes", "no-volumes", "no-fill"};
+    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, NO_TEXT, Z_PASS, TURNING_LIGHT, KINDS };
+    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes",       "no-volumes",
+                                      "no-fill",  "no-text",    "z-pass",     "turning-light"};
     std::vector<double> rates[KINDS];
     for (int b = 0; b < options.blocks; ++b) {
         rates[SHADOWED].push_back(block(options.seconds, [&] { scene.frame(); }));
@@ -308,6 +298,10 @@ int main(int argc, char** argv)
         rates[PASSES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN); }));
         rates[NO_VOLUMES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::LEFT_OUT); }));
         rates[NO_FILL].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::UNFILLED); }));
+        rates[NO_TEXT].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN, Text::LEFT_OUT); }));
+        rates[Z_PASS].push_back(block(options.seconds, [&] { zPassFrame(scene); }));
+        rates[TURNING_LIGHT].push_back(block(options.seconds, [&] { turningLightFrame(scene); }));
+        stopLight(scene);
     }
     const double refresh = refreshMilliseconds(scene, options.seconds);
 
