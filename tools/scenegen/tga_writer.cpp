@@ -66,7 +66,7 @@ bool writeTga(const std::string& path, const Picture& picture, TgaPacking packin
         0,  // no image ID
         0,  // no colour map
         runLength ? RUN_LENGTH_TRUE_COLOUR : UNCOMPRESSED_TRUE_COLOUR,
-        0, 0, 0, 0, 0,  // colour-map specification
+        0, 0, 0, 0, 0,  // colour-map origin, length and entry size
     };
     append16(out, 0);  // x origin
     append16(out, 0);  // y origin
