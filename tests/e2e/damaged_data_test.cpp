@@ -45,17 +45,9 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- files
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string shippedFile(const std::string& name)
 {
-    return readFile(fs::path(sourceDirectory()) / "data" / name);
+    return fileBytes(fs::path(sourceDirectory()) / "data" / name);
 }
 
 std::uint32_t le16(const std::string& bytes, std::size_t at)
@@ -273,7 +265,7 @@ public:
         fs::create_directories(folder);
         fs::copy(fs::path(sourceDirectory()) / "data", fs::path(folder) / "data", fs::copy_options::recursive);
         const fs::path target = fs::path(folder) / "data" / damaged.file;
-        const std::string bytes = damaged.make(readFile(target));
+        const std::string bytes = damaged.make(fileBytes(target));
         std::ofstream(target, std::ios::binary | std::ios::trunc).write(bytes.data(),
                                                                       static_cast<std::streamsize>(bytes.size()));
         probeFile = folder + "/gl-probe.txt";

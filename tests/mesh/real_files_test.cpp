@@ -22,14 +22,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <cmath>
-#include <fstream>
 #include <cctype>
 #include <map>
 #include <set>
 #include <memory>
-#include <sstream>
 #include <tuple>
 
 #include "mesh/mesh_model.h"
@@ -44,11 +41,8 @@ const JsonValue& readings()
 {
     static JsonValue all = [] {
         JsonValue value;
-        std::ifstream in(testdataDirectory() + "/3ds/peer_readings.json", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        if (!parseJson(text.str(), value, error))
+        if (!parseJson(fileBytes(testdataDirectory() + "/3ds/peer_readings.json"), value, error))
             value = JsonValue();
         return value;
     }();
@@ -59,8 +53,7 @@ const JsonValue& readings()
 // object name: the few chunks between the file and the mesh lists.
 std::map<std::string, std::array<float, 12>> localMatrices(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string data = fileBytes(path);
     std::map<std::string, std::array<float, 12>> matrices;
     auto u16 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at]) |

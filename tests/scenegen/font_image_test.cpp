@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/scenegen/generated_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "tests/scenegen/generated_files.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "image/image_readers.h"
 #include "tests/support/scratch_directory.h"
@@ -9,12 +7,6 @@
 std::string committedFile(const std::string& name)
 {
     return sourceDirectory() + "/data/" + name;
-}
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 DecodedImage::DecodedImage(const std::string& path)

@@ -10,9 +10,6 @@
 // The committed file `name` of data/.
 std::string committedFile(const std::string& name);
 
-// A file's bytes, or "" when it cannot be read.
-std::string fileBytes(const std::string& path);
-
 // The decoded image (by our readers, chosen by the extension) of a file;
 // frees its pixels at the end.
 struct DecodedImage {

@@ -3,22 +3,12 @@
 // makes it the same way every time.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "tests/scenegen/scene_models.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(Regeneration, WritesTheCommittedModelsByteForByte)
 {
@@ -28,8 +18,8 @@ TEST(Regeneration, WritesTheCommittedModelsByteForByte)
     ASSERT_EQ(status, 0) << output;
     for (const SceneModelFile& file : sceneModelFiles()) {
         SCOPED_TRACE(file.name);
-        std::string made = readFile(scratch.path() + "/generated/" + file.name);
-        std::string committed = readFile(committedPath(file));
+        std::string made = fileBytes(scratch.path() + "/generated/" + file.name);
+        std::string committed = fileBytes(committedPath(file));
         ASSERT_FALSE(made.empty());
         EXPECT_EQ(made.size(), committed.size());
         EXPECT_TRUE(made == committed) << "the committed file is not what the generator writes";

@@ -9,29 +9,20 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <numeric>
 #include <set>
-#include <sstream>
 
 #include "shell/scene_failed.h"
 #include "tests/scenegen/scene_models.h"
 #include "tests/support/scripted_platform.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 const std::set<std::string> SCENE_TEXTURES = {"paving.bmp", "stone.tga",  "plaster.bmp",
                                               "wood.tga",   "marble.jpg", "water.tga"};
 constexpr float FLOOR = -2.0f;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The chunk tree of a 3DS file, checked chunk by chunk: every container is
 // filled exactly by its sub-chunks, every list exactly by its count, the
@@ -173,7 +164,7 @@ protected:
 
 TEST_P(SceneModelTest, IsAWellFormedTreeOfKnownChunks)
 {
-    std::string bytes = readFile(committedPath(GetParam()));
+    std::string bytes = fileBytes(committedPath(GetParam()));
     ASSERT_FALSE(bytes.empty()) << committedPath(GetParam());
     EXPECT_EQ(ChunkTree(bytes).problem(), "");
 }

@@ -1,10 +1,9 @@
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -15,14 +14,6 @@
 extern char** environ;
 
 namespace {
-
-std::string readWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int decodeStatus(int raw)
 {
@@ -107,12 +98,12 @@ bool ChildProcess::waitForExit(double seconds)
 
 std::string ChildProcess::output() const
 {
-    return readWhole(outFile);
+    return fileBytes(outFile);
 }
 
 std::string ChildProcess::errorOutput() const
 {
-    return readWhole(errFile);
+    return fileBytes(errFile);
 }
 
 bool ChildProcess::waitForErrorOutput(const std::string& text, double seconds)

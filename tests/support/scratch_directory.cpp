@@ -42,7 +42,12 @@ bool ScratchDirectory::exists(const std::string& relativePath) const
 
 std::string ScratchDirectory::read(const std::string& relativePath) const
 {
-    std::ifstream in(fs::path(root) / relativePath, std::ios::binary);
+    return fileBytes((fs::path(root) / relativePath).string());
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();

@@ -23,6 +23,9 @@ private:
     std::string previous;
 };
 
+// A file's bytes, or "" when it cannot be read.
+std::string fileBytes(const std::string& path);
+
 // Folders given by the build: the source tree and the shared test files ("" if absent).
 std::string sourceDirectory();
 std::string testdataDirectory();
