@@ -43,13 +43,12 @@ set(PENUMBRIX_TEST_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "SDL_VIDEODRIVER=x11")
 if(PENUMBRIX_SANITIZE)
-  # intercept_tls_get_addr=0: the leak checker's own record of the OpenGL
-  # driver's thread-local blocks now and then holds a bogus range (seen as
+  # intercept_tls_get_addr=0: in GL test processes the leak checker's own record
+  # of the libraries' thread-local blocks now and then holds a bogus range (seen as
   # "DTLS 12 at 0x000000000aca-0x001800001bcc"), and the exit-time check then
   # dies scanning it ("Tracer caught signal 11") after the tests have passed;
-  # about one process in fifteen while many GL tests run at once. Those blocks
-  # are allocated by the dynamic loader, so the check still reaches them
-  # without the record, and leaks of ours are still reported.
+  # about one process in fifteen while many GL tests run at once. Without the
+  # record the check still finds leaks of ours and reports none of the libraries'.
   list(TRANSFORM PENUMBRIX_TEST_ENVIRONMENT REPLACE "^ASAN_OPTIONS="
        "ASAN_OPTIONS=verify_asan_link_order=0:intercept_tls_get_addr=0:")
   list(APPEND PENUMBRIX_TEST_ENVIRONMENT "LD_PRELOAD=${PROJECT_BINARY_DIR}/tests/libkeep_graphics_loaded.so")
