@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "image/image_readers.h"
 
 namespace fs = std::filesystem;
@@ -253,16 +255,24 @@ Picture DrivenProgram::screenshot()
     std::string path = directory.path() + "/" + name;
     press("F12");
     // The file is written whole inside the frame that saw the key.
-    if (!waitUntil([&] { return fs::exists(path); }, 30))
+    if (!waitUntil([&] { return fs::exists(path); }, 30)) {
+        ADD_FAILURE() << "F12 wrote no " << name << " within 30 s";
         return {};
+    }
     ++nextScreenshot;
-    return readPicture(path);
+    Picture picture = readPicture(path);
+    if (picture.empty())
+        ADD_FAILURE() << name << " is not a 24-bit BMP file";
+    return picture;
 }
 
 Picture DrivenProgram::grab()
 {
     waitFrames(2);
-    return parsePpm(runCommand("import -window " + windowId + " -depth 8 ppm:- 2>/dev/null"));
+    Picture picture = parsePpm(runCommand("import -window " + windowId + " -depth 8 ppm:- 2>/dev/null"));
+    if (picture.empty())
+        ADD_FAILURE() << "no grab of window " << windowId;
+    return picture;
 }
 
 bool DrivenProgram::answerBox(const std::string& caption, const std::string& key, double seconds)

@@ -28,7 +28,15 @@ struct Picture {
     std::vector<std::uint8_t> rgb;
 
     bool empty() const { return rgb.empty(); }
-    const std::uint8_t* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+    // Outside the picture (a missing or smaller one, which the driver has
+    // already reported as a failure) every pixel reads as black.
+    const std::uint8_t* at(int x, int y) const
+    {
+        static constexpr std::uint8_t OUTSIDE[3] = {};
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return OUTSIDE;
+        return &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    }
     // The brightest of the three channels.
     int value(int x, int y) const;
     bool black(int x, int y) const { return value(x, y) == 0; }
@@ -86,7 +94,8 @@ public:
     // Down until the program has surely seen it, up, and frames drawn after it.
     void press(const std::string& key);
 
-    // F12; the new screenshot file read back. Empty when none came.
+    // F12; the new screenshot file read back. Empty when none came, which
+    // fails the test; so does a grab that brings no picture.
     Picture screenshot();
     // The window as the X server shows it now, after frames drawn since the last key.
     Picture grab();
