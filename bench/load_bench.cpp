@@ -29,7 +29,7 @@
 #include "bench/irrlicht_peer.h"
 #include "bench/ratio_table.h"
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/support/scripted_platform.h"
 

@@ -25,7 +25,7 @@
 #include "bench/ratio_table.h"
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/mesh/pairwise_neighbors.h"
 #include "tests/support/scripted_platform.h"

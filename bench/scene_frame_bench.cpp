@@ -47,10 +47,10 @@
 #include "scene/scene_text.h"
 #include "scene/shadow_passes.h"
 #include "scene/shadow_refresh.h"
-#include "shell/key_state.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
-#include "shell/window_handles.h"
+#include "state/key_state.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
+#include "state/window_handles.h"
 #include "tests/support/gl_test_window.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "camera/camera.h"
 
 #include "platform/virtual_keys.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "camera/camera.h"
 #include "platform/virtual_keys.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <new>
 
-#include "shell/extensions.h"
+#include "state/extensions.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "image/image_converters.h"
 #include "image/image_readers.h"
 #include "platform/platform.h"
-#include "shell/extensions.h"
-#include "shell/window_handles.h"
-#include "shell/scene_failed.h"
+#include "state/extensions.h"
+#include "state/window_handles.h"
+#include "state/scene_failed.h"
 
 void reportTextureNotFound(const char* name)
 {

@@ -9,7 +9,7 @@
 
 #include "image/image_converters.h"
 #include "image/texture.h"
-#include "shell/extensions.h"
+#include "state/extensions.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include <algorithm>
 #include <new>
 
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 
 namespace {
 

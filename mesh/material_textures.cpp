@@ -14,7 +14,7 @@
 
 #include "image/texture.h"
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 
 // Only '/' separates folders in a model path; a backslash is part of a name.
 // The path has no length limit of its own.

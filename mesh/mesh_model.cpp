@@ -5,7 +5,7 @@
 
 #include "image/texture.h"
 #include "mesh/model_reader.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 
 MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures)
     : castsShadow(castsShadow), path(path ? path : ""), filterMode(filterMode)

@@ -30,7 +30,7 @@
 #include "mesh/material_names.h"
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 
 static_assert(std::endian::native == std::endian::little, "the 3DS lists are read straight into memory");
 static_assert(sizeof(Vector3) == 12 && sizeof(TexCoord) == 8 && sizeof(MeshFace) == 6);

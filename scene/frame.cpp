@@ -16,8 +16,8 @@
 #include "scene/scene.h"
 #include "scene/scene_text.h"
 #include "scene/shadow_passes.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
 #include "scene/scene_text.h"
-#include "shell/extensions.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
-#include "shell/window_handles.h"
+#include "state/extensions.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
+#include "state/window_handles.h"
 
 namespace {
 

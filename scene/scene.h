@@ -7,7 +7,7 @@
 
 #include "camera/vector3.h"
 #include "scene/shadow_refresh.h"
-#include "shell/frame_timer.h"
+#include "state/frame_timer.h"
 
 class BitmapFont;
 class Camera;

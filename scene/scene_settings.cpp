@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "scene/scene.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 
 bool Scene::readSceneSettings(const char* fileName)
 {

@@ -30,7 +30,7 @@
 #include "camera/camera.h"
 #include "mesh/mesh_model.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 
 namespace {
 

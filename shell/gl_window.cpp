@@ -3,8 +3,8 @@
 #include <new>
 
 #include "scene/scene.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
 #include "shell/win_main.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // scene, so a window exists only together with a working scene.
 #pragma once
 
-#include "shell/window_handles.h"
+#include "state/window_handles.h"
 
 constexpr const char* WINDOW_CLASS_NAME = "OpenGL";
 

@@ -4,8 +4,8 @@
 #include "platform/virtual_keys.h"
 #include "scene/scene.h"
 #include "shell/gl_window.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 
 bool active = true;
 Scene* scene = nullptr;

@@ -1,7 +1,7 @@
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "scene/scene.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "shell/win_main.h"
 
 LResult windowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam)

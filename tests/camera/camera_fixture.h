@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 #include "tests/support/scripted_platform.h"
 
 class CameraTest : public ::testing::Test {

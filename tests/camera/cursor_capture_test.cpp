@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera.h"
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/camera/x_pointer.h"
 #include "tests/support/gl_test_window.h"
 

@@ -9,7 +9,7 @@
 
 #include "image/image_readers.h"
 #include "image/screenshot.h"
-#include "shell/extensions.h"
+#include "state/extensions.h"
 #include "tests/image/image_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"

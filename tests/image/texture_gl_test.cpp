@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "image/texture.h"
-#include "shell/extensions.h"
+#include "state/extensions.h"
 #include "shell/gl_window.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/image/image_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/peak_memory.h"

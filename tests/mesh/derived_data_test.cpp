@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/mesh/pairwise_neighbors.h"
 #include "tests/support/scratch_directory.h"

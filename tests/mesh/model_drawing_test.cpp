@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/mesh/plain_view.h"
 #include "tests/support/gl_test_window.h"

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/support/scripted_platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/support/peak_memory.h"
 #include "tests/support/scratch_directory.h"

@@ -30,7 +30,7 @@
 #include <tuple>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/json_value.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/scripted_platform.h"

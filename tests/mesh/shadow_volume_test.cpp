@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "mesh/mesh_model.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"

@@ -10,7 +10,7 @@
 #include "scene/frame_rate.h"
 #include "scene/frame_state.h"
 #include "scene/shadow_refresh.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/scratch_directory.h"

@@ -10,8 +10,8 @@
 #include "mesh/mesh_model.h"
 #include "platform/virtual_keys.h"
 #include "scene/frame_state.h"
-#include "shell/key_state.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/settings.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

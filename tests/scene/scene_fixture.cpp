@@ -8,10 +8,10 @@
 
 #include "camera/camera.h"
 #include "scene/frame_state.h"
-#include "shell/key_state.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
-#include "shell/window_handles.h"
+#include "state/key_state.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
+#include "state/window_handles.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "camera/vector3.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"

@@ -14,9 +14,9 @@
 
 #include "font/bitmap_font.h"
 #include "scene/scene_text.h"
-#include "shell/extensions.h"
-#include "shell/scene_failed.h"
-#include "shell/window_handles.h"
+#include "state/extensions.h"
+#include "state/scene_failed.h"
+#include "state/window_handles.h"
 #include "tests/image/image_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"

@@ -14,7 +14,7 @@
 
 #include "mesh/mesh_model.h"
 #include "scene/frame_state.h"
-#include "shell/key_state.h"
+#include "state/key_state.h"
 #include "tests/mesh/plain_view.h"
 #include "tests/scene/scene_fixture.h"
 

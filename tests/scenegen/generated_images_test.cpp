@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/settings.h"
+#include "state/settings.h"
 #include "tests/scenegen/generated_files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/scenegen/scene_models.h"
 #include "tests/support/scripted_platform.h"
 

@@ -13,7 +13,7 @@
 #include <numeric>
 #include <set>
 
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/scenegen/scene_models.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/scratch_directory.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "image/texture.h"
-#include "shell/extensions.h"
+#include "state/extensions.h"
 #include "shell/gl_window.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tests/scenegen/generated_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scripted_platform.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "scene/scene.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 
 FakeSceneScript fakeScene;
 

@@ -5,8 +5,8 @@
 
 #include "scene/scene.h"
 #include "shell/gl_window.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
 #include "tests/scene/scene_files.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"

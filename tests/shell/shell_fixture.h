@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "scene/scene.h"
-#include "shell/extensions.h"
+#include "state/extensions.h"
 #include "shell/gl_window.h"
-#include "shell/key_state.h"
-#include "shell/scene_failed.h"
-#include "shell/settings.h"
+#include "state/key_state.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
 #include "shell/win_main.h"
 #include "tests/shell/fake_scene.h"
 #include "tests/support/scripted_platform.h"

@@ -26,7 +26,7 @@
 #include "mesh/mesh_model.h"
 #include "platform/platform.h"
 #include "platform/text_encoding.h"
-#include "shell/scene_failed.h"
+#include "state/scene_failed.h"
 #include "tools/inspect/subcommands.h"
 
 namespace {

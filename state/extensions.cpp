@@ -1,4 +1,4 @@
-#include "shell/extensions.h"
+#include "state/extensions.h"
 
 #include <algorithm>
 #include <cstring>

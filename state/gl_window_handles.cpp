@@ -1,4 +1,4 @@
-#include "shell/window_handles.h"
+#include "state/window_handles.h"
 
 InstanceHandle instance = nullptr;
 WindowHandle window = nullptr;

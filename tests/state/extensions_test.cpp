@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/extensions.h"
+#include "state/extensions.h"
 
 TEST(HasExtension, MatchesWholeEntriesOnly)
 {

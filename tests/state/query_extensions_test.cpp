@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/extensions.h"
+#include "state/extensions.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scripted_platform.h"
 

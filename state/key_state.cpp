@@ -1,3 +1,3 @@
-#include "shell/key_state.h"
+#include "state/key_state.h"
 
 std::uint8_t KeyState[256] = {};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/frame_timer.h"
+#include "state/frame_timer.h"
 #include "tests/support/scripted_platform.h"
 
 TEST(FrameTimer, CounterGivesGrowingTimesFromOneStartUntilRestart)

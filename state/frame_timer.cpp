@@ -1,4 +1,4 @@
-#include "shell/frame_timer.h"
+#include "state/frame_timer.h"
 
 #include "platform/platform.h"
 

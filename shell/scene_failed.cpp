@@ -1,3 +1,0 @@
-#include "shell/scene_failed.h"
-
-bool sceneFailed = false;

@@ -1,0 +1,3 @@
+#include "state/scene_failed.h"
+
+bool sceneFailed = false;
