@@ -111,7 +111,7 @@ std::array<int, 2> SceneTest::pixelOf(Vector3 p)
     gluProject(p.x, p.y, p.z, model, projection, viewport, &x, &y, &z);
     const int px = static_cast<int>(std::floor(x));
     const int py = static_cast<int>(std::floor(y));
-    EXPECT_TRUE(px >= 0 && px < SIZE && py >= 0 && py < SIZE) << "off the window: " << px << ", " << py;
+    EXPECT_TRUE(px >= 0 && px < gl.width() && py >= 0 && py < gl.height()) << "off the window: " << px << ", " << py;
     EXPECT_NEAR(gl.depth(px, py), z, 2e-3) << "the point is hidden at " << px << ", " << py;
     return {px, py};
 }

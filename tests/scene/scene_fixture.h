@@ -120,6 +120,10 @@ class SceneTest : public ::testing::Test {
 protected:
     static constexpr int SIZE = 128;
 
+    // A square window of SIZE unless a test needs another, e.g. the text
+    // space's own 800 x 600, where one unit is one pixel.
+    explicit SceneTest(int width = SIZE, int height = SIZE) : gl(width, height) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -145,7 +149,7 @@ protected:
     std::array<std::uint8_t, 4> colourAt(Vector3 world);
 
     ScratchDirectory directory;
-    GlTestWindow gl{SIZE, SIZE};
+    GlTestWindow gl;
     std::unique_ptr<SceneTestPlatform> test;
     Platform* windowSystem = nullptr;
     std::unique_ptr<Scene> scene;

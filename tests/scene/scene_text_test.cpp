@@ -1,8 +1,7 @@
-// The scene's text on real Mesa, drawn with a real BitmapFont whose image
-// gives every glyph cell one flat colour: green full, red and blue the glyph's
-// index. Over a black picture a pixel that only one glyph covers then reads
-// back as the index of that glyph, so the tests decode whole rows of text
-// from the pixels and compare them with the texts a user must see.
+// The scene's text on real Mesa, drawn with a real BitmapFont whose glyphs
+// read back as their own indices (glyph_picture.h), so that the tests decode
+// whole rows of text from the pixels and compare them with the texts a user
+// must see.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -17,146 +16,11 @@
 #include "state/extensions.h"
 #include "state/scene_failed.h"
 #include "state/window_handles.h"
-#include "tests/image/image_files.h"
+#include "tests/scene/glyph_picture.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
-
-// 16 x 16 cells of 16 x 16 pixels, so that at 800 x 600 one texel is one pixel.
-std::string glyphIndexFont()
-{
-    std::vector<std::string> rows;
-    for (int stored = 0; stored < 256; ++stored) {
-        const int cellRow = (255 - stored) / 16;  // BMP rows run bottom up
-        std::string row;
-        for (int x = 0; x < 256; ++x) {
-            const auto index = static_cast<char>(cellRow * 16 + x / 16);
-            row += {index, '\xFF', index};
-        }
-        rows.push_back(row);
-    }
-    BmpShape shape;
-    shape.width = 256;
-    shape.height = 256;
-    shape.rows = paddedRows(rows);
-    return bmpFile(shape);
-}
-
-constexpr char EMPTY = '\x01';
-
-// A line of text as read back: the characters and, for each, its glyph set
-// ('0' or '1'); EMPTY and '-' where no glyph is.
-struct Line {
-    std::string text;
-    std::string sets;
-};
-
-// Writes `text` into a row reading from `column` on, as far as the row goes.
-void put(Line& line, std::int32_t column, const std::string& text, char set)
-{
-    for (std::size_t n = 0; n < text.size() && column + n < line.text.size(); ++n) {
-        line.text[column + n] = text[n];
-        line.sets[column + n] = set;
-    }
-}
-
-// What a line of `text` in glyph set `set` starting at `column` reads as
-// across the 73 columns that reach into the text space (72 only partly).
-Line expectedRow(std::int32_t column, const std::string& text, char set)
-{
-    Line line{std::string(73, EMPTY), std::string(73, '-')};
-    put(line, column, text, set);
-    return line;
-}
-
-class Picture {
-public:
-    Picture() : pixels(800 * 600 * 4)
-    {
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    }
-
-    const std::uint8_t* at(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * 800 + x) * 4]; }
-
-    // The glyph whose square alone covers the pixel, or -1 for none.
-    int glyph(int x, int y) const
-    {
-        const std::uint8_t* p = at(x, y);
-        return p[1] >= 128 ? p[2] : -1;
-    }
-
-    void decode(int x, int y, char& character, char& set) const
-    {
-        const int g = glyph(x, y);
-        if (g < 0) {
-            character = EMPTY;
-            set = '-';
-        } else if (g % 128 < 96) {
-            character = static_cast<char>(g % 128 + 32);
-            set = static_cast<char>('0' + g / 128);
-        } else {
-            character = '?';  // a glyph no printable character reaches
-            set = '?';
-        }
-    }
-
-    // Row `row` of the print layout, read in each column at a pixel that
-    // neither neighbouring glyph overlaps (the middle of the 6-unit gap
-    // between the squares); column 72 only has its first 3 pixels on screen.
-    Line row(std::int32_t row) const
-    {
-        Line line{std::string(73, ' '), std::string(73, ' ')};
-        const int y = 584 - 16 * row + 8;
-        for (int column = 0; column < 73; ++column) {
-            const int x = column < 72 ? 11 * column + 8 : 798;
-            decode(x, y, line.text[column], line.sets[column]);
-        }
-        return line;
-    }
-
-    // `count` characters of a line placed at (x0, y0) and scaled, plus one
-    // more place past its end; places past the right edge are left out.
-    Line line(float x0, float y0, float scaleX, float scaleY, std::size_t count) const
-    {
-        Line out;
-        const int y = static_cast<int>(std::floor(y0 + 8.0f * scaleY));
-        for (std::size_t n = 0; n <= count; ++n) {
-            const int x = static_cast<int>(std::floor(x0 + 11.0f * scaleX * n + 8.0f * scaleX));
-            if (x >= 800)
-                break;
-            char character, set;
-            decode(x, y, character, set);
-            out.text += character;
-            out.sets += set;
-        }
-        return out;
-    }
-
-private:
-    std::vector<std::uint8_t> pixels;
-};
-
-// The expected reading of Picture::line for a text in one set.
-Line expectedLine(float x0, float scaleX, const std::string& text, char set)
-{
-    Line out;
-    for (std::size_t n = 0; n <= text.size(); ++n) {
-        if (std::floor(x0 + 11.0f * scaleX * n + 8.0f * scaleX) >= 800)
-            break;
-        out.text += n < text.size() ? text[n] : EMPTY;
-        out.sets += n < text.size() ? set : '-';
-    }
-    return out;
-}
-
-#define EXPECT_LINE(actual, expected)               \
-    do {                                            \
-        const Line a = (actual), e = (expected);    \
-        EXPECT_EQ(a.text, e.text);                  \
-        EXPECT_EQ(a.sets, e.sets);                  \
-    } while (0)
 
 class SceneText : public ::testing::Test {
 protected:
@@ -216,7 +80,7 @@ TEST_F(SceneText, SplashPageInEachLanguage)
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
         drawSplashPage(*font, english);
-        const Picture picture;
+        const GlyphPicture picture;
 
         // The page starts from a cleared picture, colour and depth.
         EXPECT_EQ(picture.at(5, 5)[0], 0);
@@ -255,7 +119,7 @@ TEST_F(SceneText, StatusLineNamesTheModesEndingAtColumn72)
             SCOPED_TRACE(std::string(m.name) + (q3 ? ", q3" : ", 3ds"));
             clear(0.0f);
             inTextMode([&] { drawStatusLine(*font, "1.235e+004", q3, m.mode); });
-            const Picture picture;
+            const GlyphPicture picture;
 
             Line expected = expectedRow(0, "1.235e+004", '0');
             put(expected, 52, q3 ? "q3" : "3ds", '0');
@@ -275,7 +139,7 @@ TEST_F(SceneText, HelpPanelDarkensBelowTheStatusRow)
 {
     clear(200.0f / 255.0f);
     inTextMode([&] { drawHelpPanel(*font, true); });
-    const Picture picture;
+    const GlyphPicture picture;
 
     const int darkened[][2] = {{0, 0}, {799, 0}, {400, 20}, {400, 583}, {799, 583}, {400, 368}};
     for (const auto& p : darkened) {
@@ -371,7 +235,7 @@ const HelpRow SLOVAK_HELP[] = {
 };
 
 template <std::size_t N>
-void expectHelpRows(const Picture& picture, const HelpRow (&rows)[N])
+void expectHelpRows(const GlyphPicture& picture, const HelpRow (&rows)[N])
 {
     for (const HelpRow& r : rows) {
         SCOPED_TRACE("row " + std::to_string(r.row));
@@ -394,7 +258,7 @@ TEST_F(SceneText, HelpPanelTextsInEachLanguage)
         SCOPED_TRACE(english ? "English" : "Slovak");
         clear(0.0f);
         inTextMode([&] { drawHelpPanel(*font, english); });
-        const Picture picture;
+        const GlyphPicture picture;
 
         if (english)
             expectHelpRows(picture, ENGLISH_HELP);
