@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
-
 #include "platform/platform.h"
 
 namespace {

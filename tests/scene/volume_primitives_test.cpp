@@ -1,8 +1,9 @@
 // How many primitives the shadow volumes send, counted by OpenGL itself over
-// whole frames. Caps drawn where none belong change no picture: with z-pass
-// counting the caps of a volume add as much as they take away, and in the
-// wire-frame view a cap's lines fall on the caster's own faces or at
-// infinity. So these tests count instead of looking.
+// whole frames. Caps drawn where none belong hardly change a picture: under
+// z-pass counting the near cap lies on the caster's own faces, which the
+// volume pass's GL_LESS rejects, and the far cap lies at infinity behind
+// everything; in the wire-frame view a cap only adds lines over the caster's
+// faces. So these tests count instead of looking.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
