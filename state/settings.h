@@ -17,6 +17,10 @@ extern Settings settings;
 constexpr const char* SETTINGS_FILE = "data/init.txt";
 constexpr int SETTINGS_LINE_SIZE = 100;
 
+// Opens a settings file for reading ("rb") past a UTF-8 byte-order mark at
+// its start; null when it cannot be opened.
+std::FILE* openSettingsFile(const char* fileName);
+
 // Reads one line of at most size - 1 characters into `line` and splits it into
 // `key` and `value` (each of `size` bytes). Returns false when the file is done.
 bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int size);
@@ -26,5 +30,6 @@ bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int s
 std::int32_t settingsNumber(const char* value);
 
 // Reads width, height, colour bits, fullscreen and language from data/init.txt
-// into `settings`. Returns whether to ask the user about fullscreen.
+// into `settings`; a width or height of zero or less keeps its default.
+// Returns whether to ask the user about fullscreen.
 bool readSettings();
