@@ -1,5 +1,7 @@
 #include "state/settings.h"
 
+#include "state/data_folder.h"
+
 #include <climits>
 #include <cstring>
 
@@ -72,7 +74,7 @@ std::FILE* openSettingsFile(const char* fileName)
 
 bool readSettings()
 {
-    std::FILE* file = openSettingsFile(SETTINGS_FILE);
+    std::FILE* file = openSettingsFile(dataFile("init.txt").c_str());
     if (!file)
         return true;
 
