@@ -73,7 +73,8 @@ bool decode(Decoding& d, std::FILE* file, ImageData& image)
     d.rows = d.pixels ? new (std::nothrow) JSAMPROW[d.decompressor.output_height] : nullptr;
     if (!d.rows)
         return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(d.decompressor.output_width) * static_cast<std::size_t>(channels);
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(d.decompressor.output_width) * static_cast<std::size_t>(channels);
     for (JDIMENSION i = 0; i < d.decompressor.output_height; ++i)
         d.rows[i] = d.pixels + static_cast<std::size_t>(i) * rowBytes;
     while (d.decompressor.output_scanline < d.decompressor.output_height) {
