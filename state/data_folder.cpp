@@ -19,8 +19,8 @@ bool isFolder(const fs::path& path)
 
 std::string dataFolder()
 {
-    // Looked up on each call, which is a few times at start: the working
-    // folder is the user's to change between runs, and tests change it within one.
+    // Looked up on each call (a few times at start) rather than once, so that
+    // it always follows the working folder.
     if (isFolder("data"))
         return "data";
     const std::string program = programFolder();

@@ -1,9 +1,9 @@
 #include "state/settings.h"
 
-#include "state/data_folder.h"
-
 #include <climits>
 #include <cstring>
+
+#include "state/data_folder.h"
 
 Settings settings;
 
