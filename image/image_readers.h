@@ -11,9 +11,9 @@
 //           of the descriptor are not looked at. Pixels a short file does not
 //           supply are zero.
 // readJpeg: any JPEG that libjpeg decodes, bottom row first, red first. A
-//           stream that libjpeg finds fatally broken ends the process with
-//           exit status 1 after the library's message on standard error (the
-//           library's standard error manager, unchanged).
+//           stream that libjpeg finds fatally broken is rejected after the
+//           library's message on standard error; one that merely ends early
+//           gives the rows the library made of it.
 #pragma once
 
 #include "image/image_data.h"

@@ -4,12 +4,19 @@
 // GL_BGR_EXT and swapped on the way otherwise, so the file is the same
 // either way. The buffer starts zeroed, so the padding bytes that carry no
 // pixel are written as zeros.
+//
+// A screenshot that cannot be saved (a folder the user may not write to, a
+// full disk) says so on standard error, since the user pressed the key and
+// would otherwise look for a file that never came; a file left half written
+// is removed again.
 #include "image/screenshot.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "state/extensions.h"
@@ -30,6 +37,11 @@ void put32(std::uint8_t* at, std::uint32_t value)
     put16(at + 2, value >> 16);
 }
 
+void reportNotSaved(const char* name, int error)
+{
+    std::fprintf(stderr, "Cannot save the screenshot %s: %s\n", name, std::strerror(error));
+}
+
 }  // namespace
 
 void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -39,8 +51,10 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
     std::uint8_t* buffer = new (std::nothrow) std::uint8_t[imageBytes]();
-    if (!buffer)
+    if (!buffer) {
+        reportNotSaved("of this frame", ENOMEM);
         return;
+    }
 
     const bool blueFirst = glExtensions.bgra != 0;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -56,6 +70,7 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
     }
     std::FILE* file = std::fopen(name, "wb");
     if (!file) {
+        reportNotSaved(name, errno);
         delete[] buffer;
         return;
     }
@@ -69,7 +84,7 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
     put16(header + 26, 1);
     put16(header + 28, 24);
     put32(header + 34, static_cast<std::uint32_t>(imageBytes));
-    std::fwrite(header, 1, sizeof header, file);
+    bool written = std::fwrite(header, 1, sizeof header, file) == sizeof header;
 
     if (!blueFirst) {
         for (std::int32_t i = 0; i < height; ++i) {
@@ -81,7 +96,15 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
             }
         }
     }
-    std::fwrite(buffer, 1, imageBytes, file);
+    written = written && std::fwrite(buffer, 1, imageBytes, file) == imageBytes;
+    int error = errno;
     delete[] buffer;
-    std::fclose(file);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        std::remove(name);
+        reportNotSaved(name, error);
+    }
 }

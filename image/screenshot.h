@@ -6,6 +6,7 @@
 #include <cstdint>
 
 // Reads the rectangle (window pixels, origin at the bottom left) from the
-// current read buffer and writes the file. Reports nothing; any failure
-// (memory, a file that cannot be created) ends the call quietly.
+// current read buffer and writes the file. A screenshot that cannot be saved
+// (memory, a file that cannot be created or written) leaves no file and a
+// line on standard error: "Cannot save the screenshot NAME: REASON".
 void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

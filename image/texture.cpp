@@ -34,8 +34,11 @@ bool Texture::load(const char* name, bool repeat, int filterMode, bool compress)
         reportTextureNotFound(source);
         return false;
     }
-    if (!fitToLimits())
+    // A picture too large to stretch or halve is refused like an unreadable one.
+    if (!fitToLimits()) {
+        reportTextureNotFound(source);
         return false;
+    }
     upload(repeat, filterMode, compress);
     if (name) {
         // Copied before the old copy goes, as `name` may be that copy.

@@ -26,7 +26,8 @@ public:
     // takes and uploads it. `repeat` picks GL_REPEAT, else clamping;
     // `filterMode` 0 to 3 picks the filters and mipmaps; `compress` asks for a
     // compressed internal format where the driver offers one. An unreadable
-    // image shows the "Nenájdený súbor" box and sets sceneFailed.
+    // image, or one too large to fit, shows the "Nenájdený súbor" box and
+    // sets sceneFailed.
     bool load(const char* fileName, bool repeat, int filterMode, bool compress);
 
     // The three steps of load. readImageFile replaces `image` by what the

@@ -111,9 +111,9 @@ void Scene::frame()
     drawShadowedScene(*this, lightPosition, zPass);
     drawDebugViews(*this, lightPosition);
 
-    // The finished 3D picture, before any text.
+    // The finished 3D picture, before any text, as large as the client area is now.
     if (KeyState[VK_F12]) {
-        saveScreenshot(0, 0, settings.width, settings.height);
+        saveScreenshot(0, 0, viewWidth, viewHeight);
         KeyState[VK_F12] = 0;
     }
 

@@ -12,6 +12,11 @@
 
 namespace {
 
+// Row 19 holds 77 characters from column 2 in English (75 in Slovak): at this
+// scale the square of its last glyph ends at 22 + (76 * 11 + 16) * 0.91 = 797,
+// inside the 800 units; at 0.92 it would end at 806.
+constexpr float ROW_19_SCALE = 0.91f;
+
 struct HelpLine {
     std::int32_t column;
     std::int32_t row;
@@ -37,7 +42,7 @@ constexpr HelpLine ENGLISH_LINES[] = {
     {2, 16, 0, 1.0f, "Controls of camera:"},
     {2, 17, 1, 1.0f, "C - change type of camera"},
     {2, 18, 1, 1.0f, "V - change mode of mouse (q3, 3ds)"},
-    {2, 19, 1, 0.94f, "W,S,arrow up,down,left and right button (q3 mode) - move forward and backward"},
+    {2, 19, 1, ROW_19_SCALE, "W,S,arrow up,down,left and right button (q3 mode) - move forward and backward"},
     {2, 20, 1, 1.0f, "A,D,Delete,Insert - move left and right"},
     {2, 21, 1, 1.0f, "Home,End - move up and down"},
     {2, 22, 1, 1.0f, "arrow right,left and moving mouse <-> - rotation about y axis"},
@@ -69,7 +74,7 @@ constexpr HelpLine SLOVAK_LINES[] = {
     {2, 16, 0, 1.0f, "Ovladanie kamery:"},
     {2, 17, 1, 1.0f, "C - meni typ kamery"},
     {2, 18, 1, 1.0f, "V - zmena rezimu mysi (q3, 3ds)"},
-    {2, 19, 1, 0.94f, "W,S,sipka hore,dole,lave a prave tlacitko (q3 mod) - pohyb dopredu a dozadu"},
+    {2, 19, 1, ROW_19_SCALE, "W,S,sipka hore,dole,lave a prave tlacitko (q3 mod) - pohyb dopredu a dozadu"},
     {2, 20, 1, 1.0f, "A,D,Delete,Insert - pohyb do boka vlavo vpravo"},
     {2, 21, 1, 1.0f, "Home,End - pohyb hore, dole"},
     {2, 22, 1, 1.0f, "sipka vpravo,vlavo a pohyb mysov <->  - rotacia okolo osi y"},

@@ -11,6 +11,7 @@
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
 #include "scene/scene_text.h"
+#include "state/data_folder.h"
 #include "state/extensions.h"
 #include "state/scene_failed.h"
 #include "state/settings.h"
@@ -18,12 +19,10 @@
 
 namespace {
 
-constexpr const char* FONT_FILE = "data/font.bmp";
-
 // A model that cannot even be allocated fails the scene like one that does not load.
-MeshModel* makeModel(const char* path, int filterMode, bool castsShadow)
+MeshModel* makeModel(const char* name, int filterMode, bool castsShadow)
 {
-    MeshModel* model = new (std::nothrow) MeshModel(path, filterMode, castsShadow);
+    MeshModel* model = new (std::nothrow) MeshModel(dataFile(name).c_str(), filterMode, castsShadow);
     if (!model)
         sceneFailed = true;
     return model;
@@ -42,9 +41,9 @@ Scene::Scene()
         sceneFailed = true;
         return;
     }
-    readSceneSettings(SETTINGS_FILE);
+    readSceneSettings(dataFile("init.txt").c_str());
 
-    font = new (std::nothrow) BitmapFont(FONT_FILE, &sceneFailed);
+    font = new (std::nothrow) BitmapFont(dataFile("font.bmp").c_str(), &sceneFailed);
     if (!font)
         sceneFailed = true;
     if (sceneFailed)
@@ -64,13 +63,13 @@ Scene::Scene()
         sceneFailed = true;
 
     // Every model is attempted, so that every missing file is reported at once.
-    okolie = makeModel("data/26_okolie.3ds", textureFilter, false);
-    fontana = makeModel("data/26_fontana.3ds", textureFilter, true);
-    stlpy = makeModel("data/26_stlpy.3ds", textureFilter, true);
-    stred = makeModel("data/26_stred.3ds", textureFilter, true);
-    vrch = makeModel("data/26_vrch.3ds", textureFilter, true);
-    anuloid = makeModel("data/3anuloid.3ds", textureFilter, true);
-    kocka = makeModel("data/kocka.3ds", textureFilter, true);
+    okolie = makeModel("26_okolie.3ds", textureFilter, false);
+    fontana = makeModel("26_fontana.3ds", textureFilter, true);
+    stlpy = makeModel("26_stlpy.3ds", textureFilter, true);
+    stred = makeModel("26_stred.3ds", textureFilter, true);
+    vrch = makeModel("26_vrch.3ds", textureFilter, true);
+    anuloid = makeModel("3anuloid.3ds", textureFilter, true);
+    kocka = makeModel("kocka.3ds", textureFilter, true);
 
     if (!sceneFailed)
         setupGL();

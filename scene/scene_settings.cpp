@@ -6,7 +6,7 @@
 
 bool Scene::readSceneSettings(const char* fileName)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
+    std::FILE* file = openSettingsFile(fileName);
     if (!file) {
         textureFilter = 2;
         return false;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "state/data_folder.h"
+
 Settings settings;
 
 bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int size)
@@ -56,9 +58,23 @@ std::int32_t settingsNumber(const char* value)
     return static_cast<std::int32_t>(number);
 }
 
+std::FILE* openSettingsFile(const char* fileName)
+{
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file)
+        return nullptr;
+    // Editors on some systems start a UTF-8 file with a byte-order mark,
+    // which would otherwise become part of the first key.
+    unsigned char start[3] = {};
+    const std::size_t got = std::fread(start, 1, sizeof start, file);
+    if (got != sizeof start || start[0] != 0xEF || start[1] != 0xBB || start[2] != 0xBF)
+        std::rewind(file);
+    return file;
+}
+
 bool readSettings()
 {
-    std::FILE* file = std::fopen(SETTINGS_FILE, "rb");
+    std::FILE* file = openSettingsFile(dataFile("init.txt").c_str());
     if (!file)
         return true;
 
@@ -101,9 +117,10 @@ bool readSettings()
     }
     std::fclose(file);
 
-    if (settings.width == 0)
+    // No window can be made with a side of zero or less.
+    if (settings.width <= 0)
         settings.width = 800;
-    if (settings.height == 0)
+    if (settings.height <= 0)
         settings.height = 600;
     if (settings.colorBits == 0)
         settings.colorBits = 16;

@@ -14,8 +14,11 @@ struct Settings {
 
 extern Settings settings;
 
-constexpr const char* SETTINGS_FILE = "data/init.txt";
 constexpr int SETTINGS_LINE_SIZE = 100;
+
+// Opens a settings file for reading ("rb") past a UTF-8 byte-order mark at
+// its start; null when it cannot be opened.
+std::FILE* openSettingsFile(const char* fileName);
 
 // Reads one line of at most size - 1 characters into `line` and splits it into
 // `key` and `value` (each of `size` bytes). Returns false when the file is done.
@@ -25,6 +28,7 @@ bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int s
 // digits; 0 when the value starts with anything else.
 std::int32_t settingsNumber(const char* value);
 
-// Reads width, height, colour bits, fullscreen and language from data/init.txt
-// into `settings`. Returns whether to ask the user about fullscreen.
+// Reads width, height, colour bits, fullscreen and language from init.txt of
+// the data folder into `settings`; a width or height of zero or less keeps its
+// default. Returns whether to ask the user about fullscreen.
 bool readSettings();

@@ -6,10 +6,11 @@
 //
 // A run that cannot build its scene shows the loader's own boxes, then
 // "Chyba pri vytvarani sceny.", and ends with exit code 0; a file that still
-// decodes leaves the program running normally; a JPEG file that the library
-// cannot decode ends the process with status 1 and the library's message. In
-// every case the standard error stream holds exactly those lines (each box is
-// written there as "caption: text"), so a sanitizer report fails the case.
+// decodes leaves the program running normally. A JPEG file that the library
+// cannot decode is refused like any other texture, after the library's own
+// line. In every case the standard error stream holds exactly those lines
+// (each box is written there as "caption: text"), so a sanitizer report
+// fails the case.
 //
 // Each run has an X server of its own, so that its boxes are the only ones on
 // that screen; a few runs go at once.
@@ -128,6 +129,19 @@ std::string halved(const std::string& file)
     return file.substr(0, file.size() / 2);
 }
 
+// A TGA header of 5000 x 5000 pixels at 24 bits and no pixels: the reader
+// makes the picture (75 MB, the missing pixels zero), but stretching its
+// sides to powers of two would need more than the readers' limit.
+std::string tooLargeToFit(const std::string&)
+{
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[12] = header[14] = static_cast<char>(5000 & 0xFF);
+    header[13] = header[15] = static_cast<char>(5000 >> 8);
+    header[16] = 24;
+    return header;
+}
+
 // As many bytes as the file has, none of them a 3DS start.
 std::string randomBytes(const std::string& file)
 {
@@ -227,7 +241,6 @@ private:
 enum class Ending {
     SceneFails,  // the loader's boxes, then "Chyba pri vytvarani sceny.", exit code 0
     Runs,        // frames drawn; Esc ends it with exit code 0
-    JpegFatal,   // the library's message, exit status 1
 };
 
 struct DamagedCase {
@@ -425,14 +438,19 @@ std::vector<DamagedCase> damagedCases()
         cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes + SCENE_FAILED});
         cases.push_back({texture, "truncated", halved, Ending::Runs, ""});
         cases.push_back({texture, "a BMP file", bmpBytes, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "too large to fit", tooLargeToFit, Ending::SceneFails, boxes + SCENE_FAILED});
     }
-    // The library's fatal errors end the process at the first material that
-    // uses the file; a stream cut short is only warned about, once per decoding.
-    cases.push_back({"marble.jpg", "empty", emptied, Ending::JpegFatal, "Empty input file\n"});
+    // Each material that uses a JPEG file the library cannot decode has the
+    // library's line and then the box; a stream cut short is only warned
+    // about, once per decoding.
+    const int marbles = materialsUsing("marble.jpg");
+    const std::string marbleBox = "Nenájdený súbor: data/marble.jpg\n";
+    cases.push_back({"marble.jpg", "empty", emptied, Ending::SceneFails,
+                     repeated("Empty input file\n" + marbleBox, marbles) + SCENE_FAILED});
     cases.push_back({"marble.jpg", "truncated", halved, Ending::Runs,
-                     repeated("Premature end of JPEG file\n", materialsUsing("marble.jpg"))});
-    cases.push_back({"marble.jpg", "a BMP file", bmpBytes, Ending::JpegFatal,
-                     "Not a JPEG file: starts with 0x42 0x4d\n"});
+                     repeated("Premature end of JPEG file\n", marbles)});
+    cases.push_back({"marble.jpg", "a BMP file", bmpBytes, Ending::SceneFails,
+                     repeated("Not a JPEG file: starts with 0x42 0x4d\n" + marbleBox, marbles) + SCENE_FAILED});
     return cases;
 }
 
@@ -467,8 +485,7 @@ TEST(DamagedData, EachDamagedFileEndsTheProgramWithItsMessageOrLeavesItRunning)
 
     const auto judge = [](DamagedRun& run) {
         const DamagedCase& damaged = run.damaged;
-        const int expectedCode = damaged.ending == Ending::JpegFatal ? 1 : 0;
-        EXPECT_EQ(run.process->exitCode(), expectedCode) << describe(damaged);
+        EXPECT_EQ(run.process->exitCode(), 0) << describe(damaged);
         EXPECT_EQ(run.process->errorOutput(), damaged.errorOutput) << describe(damaged);
         if (damaged.ending == Ending::Runs) {
             EXPECT_GT(run.escapes, 0) << describe(damaged) << ": the program drew its scene";

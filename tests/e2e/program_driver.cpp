@@ -157,6 +157,8 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     }
     if (!setup.settings.empty())
         directory.write("data/init.txt", setup.settings);
+    if (!setup.dataFolder)
+        fs::remove_all(fs::path(directory.path()) / "data");
 
     const char* preloaded = std::getenv("LD_PRELOAD");
     std::string preload = preloaded ? std::string(preloaded) + ":" : "";
@@ -167,8 +169,9 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     // takes depends on the frame rate, so the X server repeats nothing while
     // the program runs.
     runCommand("xset r off");
-    child = std::make_unique<ChildProcess>(std::vector<std::string>{PENUMBRIX_PROGRAM}, directory.path(),
-                                           environment);
+    std::vector<std::string> command = setup.launcher;
+    command.push_back(setup.program.empty() ? PENUMBRIX_PROGRAM : setup.program);
+    child = std::make_unique<ChildProcess>(command, directory.path(), environment);
 }
 
 DrivenProgram::~DrivenProgram()

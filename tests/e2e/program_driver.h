@@ -66,6 +66,9 @@ struct ProgramSetup {
     std::string settings;               // the text of data/init.txt; empty: the shipped file
     std::vector<std::string> missing;   // files of data/ left out, e.g. "data/kocka.3ds"
     std::vector<std::string> environment;  // more "NAME=value" entries for the program
+    bool dataFolder = true;             // false: the folder holds no data/ (settings and missing do nothing)
+    std::string program;                // the program file to start; empty: the one built here
+    std::vector<std::string> launcher;  // a command that starts the program, e.g. {"setpriv", ..., "--"}
 };
 
 class DrivenProgram {

@@ -82,9 +82,11 @@ TEST(Inspector, AFileTheProgramRejectsEndsWithTheProgramsMessage)
         EXPECT_EQ(run.out, "") << name;
         EXPECT_EQ(run.err, std::string("Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ") + name + "\n");
     }
-    // A bitmap named .jpg reaches libjpeg, whose fatal error ends the run.
+    // A bitmap named .jpg reaches libjpeg, whose own line comes first.
     dir.write("texture.jpg", bmpFile(BmpShape{}));
     const InspectorRun run = inspect(dir, {"texture.jpg"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Not a JPEG file: starts with 0x42 0x4d\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "Not a JPEG file: starts with 0x42 0x4d\n"
+                       "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: texture.jpg\n");
 }

@@ -102,15 +102,78 @@ TEST(JpegReader, AnImageAboveTheSizeLimitGivesNoPixelsAndTheProcessGoesOn)
     EXPECT_EQ(image->pixels, nullptr);
 }
 
-TEST(JpegReaderDeathTest, ABitmapNamedJpgEndsTheProcessWithTheLibrarysMessage)
+// What the library cannot decode is refused like any unreadable file: no
+// pixels, the library's own message on standard error, and the process goes
+// on. Under AddressSanitizer this also shows that leaving the library in the
+// middle of a decoding releases everything it and the reader held.
+TEST(JpegReader, AFileTheLibraryCannotDecodeGivesNoPixelsAfterTheLibrarysMessage)
 {
     ScratchDirectory dir;
+    writeJpeg("good.jpg", 32, 32, 3, {200, 10, 10}, {10, 10, 200});
+    const std::string good = dir.read("good.jpg");
+    const std::size_t scan = good.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
     BmpShape shape;
     shape.rows = std::string(4, '\0');
-    dir.write("texture.jpg", bmpFile(shape));
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(readJpeg("texture.jpg"), ::testing::ExitedWithCode(1),
-                "Not a JPEG file: starts with 0x42 0x4d\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    // A frame header whose component count (byte 9 of the segment) says
+    // none: the library refuses it while reading the header.
+    std::string noComponents = good;
+    const std::size_t frame = good.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    noComponents[frame + 9] = '\0';
+    // The scan header names a component that the frame does not have.
+    std::string badScan = good;
+    badScan[scan + 5] = '\x5D';
+    // A second scan in a file of one: the library meets it after the last
+    // rows, when the reader holds its buffers and the library its own.
+    const std::string scanToEnd = good.substr(scan, good.size() - 2 - scan);
+    const std::string twoScans = good.substr(0, good.size() - 2) + scanToEnd + "\xFF\xD9";
+    const Case cases[] = {
+        {"empty.jpg", "", "Empty input file\n"},
+        {"texture.jpg", bmpFile(shape), "Not a JPEG file: starts with 0x42 0x4d\n"},
+        {"no-components.jpg", noComponents, "Empty JPEG image (DNL not supported)\n"},
+        {"bad-scan.jpg", badScan, "Invalid component ID 93 in SOS\n"},
+        {"two-scans.jpg", twoScans, "Didn't expect more than one scan\n"},
+        {"header-only.jpg", good.substr(0, 2), "Premature end of JPEG file\nJPEG datastream contains no image\n"},
+    };
+    for (const Case& c : cases) {
+        dir.write(c.name, c.bytes);
+        testing::internal::CaptureStderr();
+        OwnedImage image(readJpeg(c.name));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(image->pixels, nullptr) << c.name;
+        EXPECT_NE(errors.find(c.message), std::string::npos) << c.name << ": " << errors;
+    }
+    // And the next file decodes as if nothing had happened.
+    OwnedImage image(readJpeg("good.jpg"));
+    ASSERT_NE(image->pixels, nullptr);
+    expectNear(image.image, 3, 31, {200, 10, 10}, "top row");
+}
+
+// Data that end early are only warned about: the rows the library made of
+// them are kept, the rest is what it fills in, and the picture is whole.
+TEST(JpegReader, AFileCutShortLoadsWithTheRowsItHas)
+{
+    ScratchDirectory dir;
+    writeJpeg("whole.jpg", 64, 64, 3, {250, 250, 250}, {0, 0, 250});
+    const std::string whole = dir.read("whole.jpg");
+    const std::size_t scan = whole.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    // The headers and the first half of the scan's data.
+    dir.write("cut.jpg", whole.substr(0, scan + (whole.size() - scan) / 2));
+    testing::internal::CaptureStderr();
+    OwnedImage image(readJpeg("cut.jpg"));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_NE(image->pixels, nullptr) << errors;
+    EXPECT_EQ(errors, "Premature end of JPEG file\n");
+    EXPECT_EQ(image->width, 64);
+    EXPECT_EQ(image->height, 64);
+    expectNear(image.image, 5, 63, {250, 250, 250}, "the picture's top, in the file");
 }
 
 TEST(FlipVertical, ReversesTheRowsAndLeavesOneRowAlone)

@@ -8,8 +8,8 @@
 // BMP and JPEG images are compared with the picture's bottom row first, as
 // the readers store them. TGA images are compared in file order, since the
 // reader ignores the origin bits (stb_image honours the top/bottom bit).
-// JPEG files are decoded in a child process (the inspector), as a fatal
-// libjpeg error ends the process that meets it.
+// A JPEG file that libjpeg cannot decode is refused after the library's
+// message, and the next file is read in the same process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@
 
 #include "image/image_readers.h"
 #include "tests/image/image_files.h"
-#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -326,40 +324,6 @@ TEST(ReferenceImages, TgaFilesDecodeLikeStbImageInFileOrderOrAreRejected)
 
 namespace {
 
-// A PAM file as the inspector writes it.
-bool parsePam(const std::string& bytes, Picture& out)
-{
-    std::istringstream header(bytes);
-    std::string word;
-    int width = 0, height = 0, depth = 0;
-    header >> word;
-    if (word != "P7")
-        return false;
-    while (header >> word && word != "ENDHDR") {
-        if (word == "WIDTH")
-            header >> width;
-        else if (word == "HEIGHT")
-            header >> height;
-        else if (word == "DEPTH")
-            header >> depth;
-        else
-            header >> word;
-    }
-    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    const std::size_t count = static_cast<std::size_t>(width) * height * depth;
-    if (word != "ENDHDR" || bytes.size() != start + count)
-        return false;
-    out = Picture{width, height, depth, {}};
-    out.samples.assign(reinterpret_cast<const std::uint8_t*>(bytes.data()) + start,
-                       reinterpret_cast<const std::uint8_t*>(bytes.data()) + start + count);
-    return true;
-}
-
-std::string inspector()
-{
-    return binaryDirectory() + "/tools/penumbrix-inspect";
-}
-
 // A four-component file comes out as the library's CMYK samples (inverted,
 // as Adobe writes them); stb_image gives their RGB product with K.
 Picture cmykAsRgb(const Picture& cmyk)
@@ -375,7 +339,7 @@ Picture cmykAsRgb(const Picture& cmyk)
 }  // namespace
 
 // What libjpeg makes of the files that need more than a comparison with
-// stb_image.
+// stb_image: the errors it cannot decode past.
 const std::map<std::string, std::string> jpegFatal = {
     {"jpeg/image-rs/oss-fuzz-36829.jpeg", "Invalid component ID 93 in SOS\n"},
     {"jpeg/libjpeg-turbo/monkey12.jpg", "Unsupported JPEG data precision 12\n"},
@@ -386,6 +350,11 @@ const std::map<std::string, std::string> jpegWarned = {
     {"jpeg/pillow/jpeg_ff00_header.jpg", "Corrupt JPEG data: 4 extraneous bytes before marker 0xdb\n"},
     {"jpeg/pillow/truncated_jpeg.jpg", "Premature end of JPEG file\n"},
 };
+// Both decoders read these; libjpeg warns first.
+const std::map<std::string, std::string> jpegWarnedAndCompared = {
+    {"jpeg/pillow/junk_jpeg_header.jpg", "Corrupt JPEG data: 5 extraneous bytes before marker 0xdb\n"},
+    {"jpeg/pillow/truncated_app14.jpg", "Corrupt JPEG data: 1 extraneous bytes before marker 0xdb\n"},
+};
 // The arithmetic-coded file holds the same coefficients as its Huffman-coded
 // twin, which stb_image reads.
 const std::map<std::string, std::string> jpegTwins = {
@@ -395,7 +364,7 @@ const std::map<std::string, std::string> jpegTwins = {
 // upsampling differs over the whole of it, so it shows nothing of ours.
 const std::set<std::string> jpegUncomparable = {"jpeg/pillow/app13.jpg"};
 
-TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrEndTheProcessAsTheLibrarySays)
+TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrAreRefusedAsTheLibrarySays)
 {
     // Two decoders of one JPEG differ in their inverse transforms and
     // upsampling, so the pictures agree only to within a few levels; a
@@ -405,28 +374,27 @@ TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrEndTheProcessAsTheLibraryS
         GTEST_SKIP() << "no shared test files";
     const std::vector<std::string> files = filesUnder(root + "/jpeg", {".jpg", ".jpeg"});
     ASSERT_GT(files.size(), 20u);
-    ScratchDirectory dir;
-    std::set<std::string> fatal;
+    std::set<std::string> refused;
     for (const std::string& path : files) {
         const std::string name = relative(path, root);
-        ChildProcess child({inspector(), "image", path}, dir.path());
-        ASSERT_TRUE(child.waitForExit(60)) << name;
-        if (child.exitCode() != 0) {
-            EXPECT_EQ(child.exitCode(), 1) << name << ": " << child.errorOutput();
+        testing::internal::CaptureStderr();
+        OwnedImage image(readJpeg(path.c_str()));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (!image->pixels) {
             const auto message = jpegFatal.find(name);
-            EXPECT_TRUE(message != jpegFatal.end() && child.errorOutput().find(message->second) != std::string::npos)
-                << name << " ended the process: " << child.errorOutput();
-            EXPECT_EQ(child.output(), "") << name;
-            fatal.insert(name);
+            EXPECT_TRUE(message != jpegFatal.end() && errors.find(message->second) != std::string::npos)
+                << name << " was refused: " << errors;
+            refused.insert(name);
             continue;
         }
-        Picture ours;
-        ASSERT_TRUE(parsePam(child.output(), ours)) << name;
+        const Picture ours = fromOurs(image.image);
         const auto warned = jpegWarned.find(name);
         if (warned != jpegWarned.end()) {
-            EXPECT_EQ(child.errorOutput(), warned->second) << name;
+            EXPECT_EQ(errors, warned->second) << name;
             continue;
         }
+        const auto comparedWarning = jpegWarnedAndCompared.find(name);
+        EXPECT_EQ(errors, comparedWarning == jpegWarnedAndCompared.end() ? "" : comparedWarning->second) << name;
         if (jpegUncomparable.count(name))
             continue;
         const auto twin = jpegTwins.find(name);
@@ -443,8 +411,8 @@ TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrEndTheProcessAsTheLibraryS
         EXPECT_LE(d.largest, 4) << name << ": mean difference " << d.mean;
         EXPECT_LE(d.mean, 0.2) << name << ": largest difference " << d.largest;
     }
-    std::set<std::string> expectedFatal;
+    std::set<std::string> expectedRefused;
     for (const auto& entry : jpegFatal)
-        expectedFatal.insert(entry.first);
-    EXPECT_EQ(fatal, expectedFatal);
+        expectedRefused.insert(entry.first);
+    EXPECT_EQ(refused, expectedRefused);
 }

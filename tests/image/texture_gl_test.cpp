@@ -303,13 +303,13 @@ TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
     }
 }
 
-TEST_F(TextureGl, AnImageTooLargeToFitFailsWithoutAMessage)
+TEST_F(TextureGl, AnImageTooLargeToFitIsRefusedLikeAnUnreadableOne)
 {
     // An 18-byte header naming 9000 x 9000 at 24 bits: the reader makes the
     // whole image (243 MB, within its limit; the missing pixels are zero),
     // but resampling it to 16384 x 16384 would take 805 MB for the result and
-    // 972 MB for the float copy. That is refused memory: false, no box, and
-    // the scene's flag left to the caller.
+    // 972 MB for the float copy. That is refused: false, the box with the
+    // file's name, and the scene failed.
     ScratchDirectory dir;
     std::string header(18, '\0');
     header[2] = 2;
@@ -324,8 +324,11 @@ TEST_F(TextureGl, AnImageTooLargeToFitFailsWithoutAMessage)
     const long before = peakMegabytes();
     EXPECT_FALSE(texture.load("huge.tga", true, 2, false));
     const long grown = peakMegabytes() - before;
-    EXPECT_TRUE(scripted.boxes.empty());
-    EXPECT_FALSE(sceneFailed);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "huge.tga");
+    EXPECT_EQ(scripted.boxes[0].caption, "Nen\xE1jden\xFD s\xFA" "bor");
+    EXPECT_EQ(scripted.boxes[0].type, MB_OK);
+    EXPECT_TRUE(sceneFailed);
     EXPECT_EQ(texture.image.pixels, nullptr);
     EXPECT_EQ(texture.glName, 0u);
     EXPECT_EQ(texture.fileName, nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,10 +89,12 @@ TEST_F(SceneText, SplashPageInEachLanguage)
         EXPECT_FLOAT_EQ(gl.depth(5, 5), 1.0f);
 
         EXPECT_LINE(picture.line(230, 400, 2.0f, 2.0f, 9), expectedLine(230, 2.0f, "Penumbrix", '0'));
+        // The credit lines' squares are centred under the title's, which span
+        // x 230 to 438: 24 glyphs at 1.5 span 403.5 units, 28 span 469.5.
         const std::string byLine = "by the Penumbrix authors";
         const std::string readme = "see README.md of the project";
-        EXPECT_LINE(picture.line(300, 320, 1.5f, 1.5f, byLine.size()), expectedLine(300, 1.5f, byLine, '0'));
-        EXPECT_LINE(picture.line(260, 280, 1.5f, 1.5f, readme.size()), expectedLine(260, 1.5f, readme, '0'));
+        EXPECT_LINE(picture.line(132, 320, 1.5f, 1.5f, byLine.size()), expectedLine(132, 1.5f, byLine, '0'));
+        EXPECT_LINE(picture.line(99, 280, 1.5f, 1.5f, readme.size()), expectedLine(99, 1.5f, readme, '0'));
         const std::string hint = english ? "Key H - help" : "Klavesa H - Help";
         const int hintX = english ? 340 : 300;
         EXPECT_LINE(picture.line(hintX, 240, 1.0f, 1.0f, hint.size()), expectedLine(hintX, 1.0f, hint, '0'));
@@ -183,7 +186,7 @@ const HelpRow ENGLISH_HELP[] = {
     {16, 2, '0', 1.0f, "Controls of camera:"},
     {17, 2, '1', 1.0f, "C - change type of camera"},
     {18, 2, '1', 1.0f, "V - change mode of mouse (q3, 3ds)"},
-    {19, 2, '1', 0.94f, "W,S,arrow up,down,left and right button (q3 mode) - move forward and backward"},
+    {19, 2, '1', 0.91f, "W,S,arrow up,down,left and right button (q3 mode) - move forward and backward"},
     {20, 2, '1', 1.0f, "A,D,Delete,Insert - move left and right"},
     {21, 2, '1', 1.0f, "Home,End - move up and down"},
     {22, 2, '1', 1.0f, "arrow right,left and moving mouse <-> - rotation about y axis"},
@@ -218,7 +221,7 @@ const HelpRow SLOVAK_HELP[] = {
     {16, 2, '0', 1.0f, "Ovladanie kamery:"},
     {17, 2, '1', 1.0f, "C - meni typ kamery"},
     {18, 2, '1', 1.0f, "V - zmena rezimu mysi (q3, 3ds)"},
-    {19, 2, '1', 0.94f, "W,S,sipka hore,dole,lave a prave tlacitko (q3 mod) - pohyb dopredu a dozadu"},
+    {19, 2, '1', 0.91f, "W,S,sipka hore,dole,lave a prave tlacitko (q3 mod) - pohyb dopredu a dozadu"},
     {20, 2, '1', 1.0f, "A,D,Delete,Insert - pohyb do boka vlavo vpravo"},
     {21, 2, '1', 1.0f, "Home,End - pohyb hore, dole"},
     {22, 2, '1', 1.0f, "sipka vpravo,vlavo a pohyb mysov <->  - rotacia okolo osi y"},
@@ -278,6 +281,94 @@ TEST_F(SceneText, HelpPanelTextsInEachLanguage)
         EXPECT_EQ(heading[1], 255);
         EXPECT_EQ(heading[0], heading[2]);
     }
+}
+
+// The rightmost pixel that a glyph covers along the middle of a help row, or -1.
+int rightmostGlyphPixel(const Picture& picture, std::int32_t row)
+{
+    const int y = 584 - 16 * row + 8;
+    for (int x = 799; x >= 0; --x)
+        if (picture.glyph(x, y) >= 0)
+            return x;
+    return -1;
+}
+
+template <std::size_t N>
+void expectRowsEndInside(const Picture& picture, const HelpRow (&rows)[N])
+{
+    for (const HelpRow& r : rows) {
+        const std::string text = r.text;
+        if (text.empty())
+            continue;
+        SCOPED_TRACE("row " + std::to_string(r.row));
+        const int last = rightmostGlyphPixel(picture, r.row);
+        // The last glyph's square ends before the window's last column, and
+        // it is that glyph: a row cut at the edge ends in the column 799 with
+        // a glyph before its last.
+        EXPECT_LT(last, 799);
+        const int lastGlyph = text.back() - 32 + 128 * (r.set - '0');
+        EXPECT_EQ(picture.glyph(last - 3, 584 - 16 * r.row + 8), lastGlyph);
+    }
+}
+
+TEST_F(SceneText, EveryHelpRowEndsInsideTheWindowAndTheLongestAsNearItsEdgeAsItFits)
+{
+    for (bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Slovak");
+        clear(0.0f);
+        inTextMode([&] { drawHelpPanel(*font, english); });
+        const Picture picture;
+        if (english)
+            expectRowsEndInside(picture, ENGLISH_HELP);
+        else
+            expectRowsEndInside(picture, SLOVAK_HELP);
+    }
+    // Row 19 in English, 77 glyphs from x 22, squeezed no more than it must
+    // be: one step wider (0.92) its last square would end at 806.
+    clear(0.0f);
+    inTextMode([&] { drawHelpPanel(*font, true); });
+    const Picture picture;
+    EXPECT_GE(rightmostGlyphPixel(picture, 19), 790);
+}
+
+// The leftmost and rightmost pixel of ink between two heights of the text
+// space, over a black picture; -1, -1 when there is none.
+std::pair<int, int> inkSpan(const Picture& picture, int bottom, int top)
+{
+    int left = -1, right = -1;
+    for (int x = 0; x < 800; ++x)
+        for (int y = bottom; y < top; ++y)
+            if (picture.at(x, y)[0] > 96 || picture.at(x, y)[1] > 96 || picture.at(x, y)[2] > 96) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+TEST_F(SceneText, TheSplashPagesCreditLinesStandCentredUnderTheTitleInTheShippedFont)
+{
+    bool failed = false;
+    BitmapFont shipped((sourceDirectory() + "/data/font.bmp").c_str(), &failed);
+    ASSERT_FALSE(failed);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    drawSplashPage(shipped, true);
+    const Picture picture;
+
+    // The title is 32 units high from y 400, the credit lines 24 from y 320 and 280.
+    const auto title = inkSpan(picture, 400, 432);
+    const auto byLine = inkSpan(picture, 320, 344);
+    const auto readme = inkSpan(picture, 280, 304);
+    ASSERT_GE(title.first, 0);
+    ASSERT_GE(byLine.first, 0);
+    ASSERT_GE(readme.first, 0);
+    const double middle = (title.first + title.second) / 2.0;
+    std::printf("ink: title %d to %d, credit lines %d to %d and %d to %d\n", title.first, title.second,
+                byLine.first, byLine.second, readme.first, readme.second);
+    // Glyphs place their ink a pixel or two differently in their cells.
+    EXPECT_NEAR((byLine.first + byLine.second) / 2.0, middle, 3.0);
+    EXPECT_NEAR((readme.first + readme.second) / 2.0, middle, 3.0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "tests/shell/shell_fixture.h"
@@ -197,7 +199,7 @@ TEST_F(MainLoopTest, AFailedStartEndsWithCodeZero)
 
 struct StartCase {
     const char* name;
-    const char* file;          // null: no settings file
+    const char* file;          // null: no settings file in the data folder
     int answer;                // answer to the question, if asked
     const char* question;      // "caption|text" of the question, or null when none is asked
     bool fullscreen;           // the mode the window is made in
@@ -212,6 +214,8 @@ TEST_P(StartQuestionTest, AsksWhenTheSettingsSaySoAndTheAnswerDecides)
     const StartCase& c = GetParam();
     if (c.file)
         settingsFile(c.file);
+    else
+        std::filesystem::create_directory("data");  // a data folder without the file
     platform.boxAnswers = {c.answer};
     platform.whenIdle = [&](int idle) {
         if (idle == 1)

@@ -52,7 +52,9 @@ const SettingsCase CASES[] = {
     {"capitals", "WIDTH=1024\n", with([](Expected& e) { e.width = 1024; })},
     {"zero", "width=0\n", {}},
     {"not a number", "width=abc\n", {}},
-    {"negative", "height=-5\n", with([](Expected& e) { e.height = -5; })},
+    {"negative", "height=-5\n", {}},
+    {"negative width", "width=-5\nheight=480\n", with([](Expected& e) { e.height = 480; })},
+    {"zero height", "width=640\nheight=0\n", with([](Expected& e) { e.width = 640; })},
     {"comment", "colorbit=32 // true colour\n", with([](Expected& e) { e.colorBits = 32; })},
     {"no", "fullscreen=no\n", with([](Expected& e) { e.fullscreen = false; })},
     {"ano", "fullscreen=n\nfullscreen=Ano\n", {}},
@@ -69,6 +71,15 @@ const SettingsCase CASES[] = {
      with([](Expected& e) { e.width = 1024; e.fullscreen = false; e.english = false; e.textureFilter = 1; })},
     {"no final line feed", "height=480\nwidth=640", with([](Expected& e) { e.width = 640; e.height = 480; })},
     {"150-character line", longLineWithWidthInItsSecondPiece(), with([](Expected& e) { e.width = 1024; })},
+    // A UTF-8 byte-order mark is skipped at the start of the file, for both readers.
+    {"byte-order mark", "\xEF\xBB\xBFwidth=1024\nfullscreen=n\n",
+     with([](Expected& e) { e.width = 1024; e.fullscreen = false; })},
+    {"byte-order mark before the filter", "\xEF\xBB\xBF" "filterForTexture=0\n",
+     with([](Expected& e) { e.textureFilter = 0; })},
+    {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+    {"byte-order mark past the start", "width=640\n\xEF\xBB\xBFheight=480\n",
+     with([](Expected& e) { e.width = 640; })},
+    {"start of a byte-order mark", "\xEF\xBBwidth=640\nheight=480\n", with([](Expected& e) { e.height = 480; })},
 };
 
 class SettingsFileTest : public ::testing::TestWithParam<SettingsCase> {
@@ -207,6 +218,6 @@ TEST(SettingsFile, AnyBytesAreReadSafely)
         readSettings();
     }
     EXPECT_EQ(settings.width, 2147483647) << "an absurd number saturates";
-    EXPECT_EQ(settings.height, -2147483647 - 1);
+    EXPECT_EQ(settings.height, 600) << "a height below zero keeps the default";
     EXPECT_EQ(settings.colorBits, 16);
 }
