@@ -284,7 +284,7 @@ TEST_F(SceneText, HelpPanelTextsInEachLanguage)
 }
 
 // The rightmost pixel that a glyph covers along the middle of a help row, or -1.
-int rightmostGlyphPixel(const Picture& picture, std::int32_t row)
+int rightmostGlyphPixel(const GlyphPicture& picture, std::int32_t row)
 {
     const int y = 584 - 16 * row + 8;
     for (int x = 799; x >= 0; --x)
@@ -294,7 +294,7 @@ int rightmostGlyphPixel(const Picture& picture, std::int32_t row)
 }
 
 template <std::size_t N>
-void expectRowsEndInside(const Picture& picture, const HelpRow (&rows)[N])
+void expectRowsEndInside(const GlyphPicture& picture, const HelpRow (&rows)[N])
 {
     for (const HelpRow& r : rows) {
         const std::string text = r.text;
@@ -317,7 +317,7 @@ TEST_F(SceneText, EveryHelpRowEndsInsideTheWindowAndTheLongestAsNearItsEdgeAsItF
         SCOPED_TRACE(english ? "English" : "Slovak");
         clear(0.0f);
         inTextMode([&] { drawHelpPanel(*font, english); });
-        const Picture picture;
+        const GlyphPicture picture;
         if (english)
             expectRowsEndInside(picture, ENGLISH_HELP);
         else
@@ -327,13 +327,13 @@ TEST_F(SceneText, EveryHelpRowEndsInsideTheWindowAndTheLongestAsNearItsEdgeAsItF
     // be: one step wider (0.92) its last square would end at 806.
     clear(0.0f);
     inTextMode([&] { drawHelpPanel(*font, true); });
-    const Picture picture;
+    const GlyphPicture picture;
     EXPECT_GE(rightmostGlyphPixel(picture, 19), 790);
 }
 
 // The leftmost and rightmost pixel of ink between two heights of the text
 // space, over a black picture; -1, -1 when there is none.
-std::pair<int, int> inkSpan(const Picture& picture, int bottom, int top)
+std::pair<int, int> inkSpan(const GlyphPicture& picture, int bottom, int top)
 {
     int left = -1, right = -1;
     for (int x = 0; x < 800; ++x)
@@ -354,7 +354,7 @@ TEST_F(SceneText, TheSplashPagesCreditLinesStandCentredUnderTheTitleInTheShipped
     ASSERT_FALSE(failed);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     drawSplashPage(shipped, true);
-    const Picture picture;
+    const GlyphPicture picture;
 
     // The title is 32 units high from y 400, the credit lines 24 from y 320 and 280.
     const auto title = inkSpan(picture, 400, 432);
