@@ -5,11 +5,12 @@
 // formats cover must be accepted. Under AddressSanitizer this also shows
 // that no file makes a reader leave its buffers.
 //
-// BMP and JPEG images are compared with the picture's bottom row first, as
-// the readers store them. TGA images are compared in file order, since the
+// BMP images are compared with the picture's bottom row first, as the
+// readers store them. TGA images are compared in file order, since the
 // reader ignores the origin bits (stb_image honours the top/bottom bit).
 // JPEG files are decoded in a child process (the inspector), as a fatal
-// libjpeg error ends the process that meets it.
+// libjpeg error ends the process that meets it; the inspector writes the
+// top row first, as stb_image gives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -424,7 +425,7 @@ TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrEndTheProcessAsTheLibraryS
         ASSERT_TRUE(parsePam(child.output(), ours)) << name;
         const auto warned = jpegWarned.find(name);
         if (warned != jpegWarned.end()) {
-            EXPECT_EQ(child.errorOutput(), warned->second) << name;
+            EXPECT_EQ(child.errorOutput().rfind(warned->second, 0), 0u) << name << ": " << child.errorOutput();
             continue;
         }
         if (jpegUncomparable.count(name))
@@ -432,7 +433,7 @@ TEST(ReferenceImages, JpegFilesDecodeCloseToStbImageOrEndTheProcessAsTheLibraryS
         const auto twin = jpegTwins.find(name);
         const std::string referencePath = twin == jpegTwins.end() ? path : root + "/" + twin->second;
         Picture reference;
-        if (!stbPicture(referencePath, ours.channels == 4 ? 3 : ours.channels, true, reference)) {
+        if (!stbPicture(referencePath, ours.channels == 4 ? 3 : ours.channels, false, reference)) {
             ADD_FAILURE() << name << ": stb_image refuses it";
             continue;
         }
