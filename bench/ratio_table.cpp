@@ -26,13 +26,14 @@ public:
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians[name] = seconds;
             else if (run.run_type == Run::RT_Iteration)
-                ++singleRuns[name];
+                ++repetitions[name];
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                lastRun[name] = seconds;
+                lastRepetition[name] = seconds;
         }
     }
 
-    // The median of `name`, or its one run; false when it was not run.
+    // The median of `name`, or its one repetition (`single`); false when it
+    // has neither.
     bool median(const std::string& name, double& seconds, bool& single) const
     {
         auto found = medians.find(name);
@@ -41,17 +42,17 @@ public:
             seconds = found->second;
             return true;
         }
-        auto runs = singleRuns.find(name);
-        if (runs == singleRuns.end() || runs->second != 1 || !lastRun.count(name))
+        auto runs = repetitions.find(name);
+        if (runs == repetitions.end() || runs->second != 1 || !lastRepetition.count(name))
             return false;
-        seconds = lastRun.at(name);
+        seconds = lastRepetition.at(name);
         single = true;
         return true;
     }
 
     std::map<std::string, double> medians;
-    std::map<std::string, int> singleRuns;
-    std::map<std::string, double> lastRun;
+    std::map<std::string, int> repetitions;
+    std::map<std::string, double> lastRepetition;
     std::map<std::string, std::string> failed;
 };
 
@@ -113,8 +114,8 @@ int runRatioTable(int argc, char** argv, const std::vector<RatioRow>& rows)
                     status = 1;
                     break;
                 }
-                if (reporter.singleRuns.count(name) && !reporter.median(name, unused, single))
-                    why = name + ": " + std::to_string(reporter.singleRuns[name]) +
+                if (reporter.repetitions.count(name) && !reporter.median(name, unused, single))
+                    why = name + ": " + std::to_string(reporter.repetitions[name]) +
                           " repetitions but no median reported";
             }
             std::printf("| %s | | | | not measured (%s) |\n", row.what.c_str(), why.c_str());
