@@ -93,7 +93,8 @@ TEST(Inspector, FitShowsWhatTheTextureWouldHold)
 TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
 {
     ScratchDirectory dir;
-    const std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 33);
+    const char pngStart[] = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+    const std::string png(pngStart, sizeof pngStart - 1);
     auto bmp = [](std::int32_t width, std::int32_t height, unsigned depth, std::uint32_t compression,
                   std::uint32_t colorsUsed = 0) {
         BmpShape shape;
