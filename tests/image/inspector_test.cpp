@@ -202,3 +202,35 @@ TEST(Inspector, AFileTheTgaReaderTakesThoughItIsSomethingElseIsCalledGarbage)
               std::string::npos)
         << run.err;
 }
+
+TEST(Inspector, ATgaFileThatEndsEarlySaysHowManyPixelsItHolds)
+{
+    ScratchDirectory dir;
+    struct Case {
+        const char* name;
+        unsigned type;
+        std::string data;
+        int held;
+    };
+    const Case cases[] = {
+        {"raw.tga", 2, std::string(3 * 3 + 2, '\x10'), 3},
+        // A run of two, then a raw packet of four whose data ends after one
+        // pixel and a byte.
+        {"runs.tga", 10, std::string("\x81\x10\x20\x30\x03\x40\x50\x60\x70", 9), 3},
+        // A run whose one pixel is cut.
+        {"cut.tga", 10, std::string("\x01\x10\x20\x30\x40\x50\x60\x83\x70\x80", 10), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TgaShape tga;
+        tga.imageType = c.type;
+        tga.width = 4;
+        tga.height = 1;
+        tga.afterHeader = c.data;
+        dir.write(c.name, tgaFile(tga));
+        const InspectorRun run = inspect(dir, {c.name});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, std::string(c.name) + ": the file ends early: it holds " + std::to_string(c.held) +
+                               " of its 4 pixels, and the program draws the rest black\n");
+    }
+}
