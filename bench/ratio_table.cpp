@@ -8,7 +8,10 @@
 
 namespace {
 
-// Keeps the median of every repeated run, in seconds.
+// Keeps the median of every repeated run, in seconds, and the time of every
+// single run. Google Benchmark reports a median only for two repetitions or
+// more, so with one repetition (as a user may ask for) the one run stands
+// for the median.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -17,14 +20,39 @@ public:
         for (const Run& run : runs) {
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.error_occurred)
                 failed[name] = run.error_message;
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                medians[name] = seconds;
+            else if (run.run_type == Run::RT_Iteration)
+                ++repetitions[name];
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                lastRepetition[name] = seconds;
         }
     }
 
+    // The median of `name`, or its one repetition (`single`); false when it
+    // has neither.
+    bool median(const std::string& name, double& seconds, bool& single) const
+    {
+        auto found = medians.find(name);
+        single = false;
+        if (found != medians.end()) {
+            seconds = found->second;
+            return true;
+        }
+        auto runs = repetitions.find(name);
+        if (runs == repetitions.end() || runs->second != 1 || !lastRepetition.count(name))
+            return false;
+        seconds = lastRepetition.at(name);
+        single = true;
+        return true;
+    }
+
     std::map<std::string, double> medians;
+    std::map<std::string, int> repetitions;
+    std::map<std::string, double> lastRepetition;
     std::map<std::string, std::string> failed;
 };
 
@@ -71,23 +99,36 @@ int runRatioTable(int argc, char** argv, const std::vector<RatioRow>& rows)
     std::printf("|---|---:|---:|---:|---|\n");
     int status = 0;
     for (const RatioRow& row : rows) {
-        auto ours = reporter.medians.find(row.ours), peer = reporter.medians.find(row.peer);
-        if (ours == reporter.medians.end() || peer == reporter.medians.end()) {
+        double ours = 0, peer = 0;
+        bool oursSingle = false, peerSingle = false;
+        if (!reporter.median(row.ours, ours, oursSingle) || !reporter.median(row.peer, peer, peerSingle)) {
+            // A side that failed says so; one that ran but has neither a
+            // median nor a single run was repeated without aggregates; one
+            // that did not run at all was left out by the filter.
             std::string why = "filtered out";
-            for (const std::string& name : {row.ours, row.peer})
+            double unused = 0;
+            bool single = false;
+            for (const std::string& name : {row.ours, row.peer}) {
                 if (reporter.failed.count(name)) {
                     why = name + ": " + reporter.failed[name];
                     status = 1;
+                    break;
                 }
+                if (reporter.repetitions.count(name) && !reporter.median(name, unused, single))
+                    why = name + ": " + std::to_string(reporter.repetitions[name]) +
+                          " repetitions but no median reported";
+            }
             std::printf("| %s | | | | not measured (%s) |\n", row.what.c_str(), why.c_str());
             continue;
         }
-        double ratio = ours->second / peer->second;
+        double ratio = ours / peer;
         std::string target = "floor";
         if (row.limit > 0)
             target = "< " + number(row.limit) + (ratio < row.limit ? ": met" : ": **missed**");
-        std::printf("| %s | %s | %s | %s | %s |\n", row.what.c_str(), duration(ours->second).c_str(),
-                    duration(peer->second).c_str(), number(ratio).c_str(), target.c_str());
+        if (oursSingle || peerSingle)
+            target += " (one run, not a median)";
+        std::printf("| %s | %s | %s | %s | %s |\n", row.what.c_str(), duration(ours).c_str(), duration(peer).c_str(),
+                    number(ratio).c_str(), target.c_str());
     }
     std::fflush(stdout);
     return status;

@@ -19,7 +19,7 @@ InspectorRun inspect(const ScratchDirectory& dir, const std::vector<std::string>
     std::vector<std::string> argv = {binaryDirectory() + "/tools/penumbrix-inspect", "image"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     ChildProcess child(argv, dir.path());
-    EXPECT_TRUE(child.waitForExit(60));
+    EXPECT_TRUE(child.waitForExit(120));
     return {child.exitCode(), child.output(), child.errorOutput()};
 }
 
@@ -29,33 +29,51 @@ std::string pamHeader(int width, int height, int depth, const char* type)
            std::to_string(depth) + "\nMAXVAL 255\nTUPLTYPE " + type + "\nENDHDR\n";
 }
 
+const std::string notFound = "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ";
+
 }  // namespace
 
-TEST(Inspector, WritesTheDecodedImageRedFirstInMemoryOrder)
+TEST(Inspector, WritesTheTopRowFirstSoThePictureIsTheTextureAsDrawn)
 {
     ScratchDirectory dir;
     BmpShape bmp;
     bmp.width = 4;  // unpadded rows: the reader keeps them blue first
     bmp.height = 2;
-    bmp.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C"
-               "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C";
+    bmp.rows = "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C"   // bottom row
+               "\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C";  // top row
     dir.write("wall.BMP", bmpFile(bmp));
     InspectorRun run = inspect(dir, {"wall.BMP"});
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, pamHeader(4, 2, 3, "RGB") +
-                           "\x03\x02\x01\x06\x05\x04\x09\x08\x07\x0C\x0B\x0A"
-                           "\x13\x12\x11\x16\x15\x14\x19\x18\x17\x1C\x1B\x1A");
+                           "\x13\x12\x11\x16\x15\x14\x19\x18\x17\x1C\x1B\x1A"
+                           "\x03\x02\x01\x06\x05\x04\x09\x08\x07\x0C\x0B\x0A");
 
+    // A TGA file stored bottom row first shows its top row (its last) first;
+    // one stored top row first is kept in file order by the reader, so it
+    // comes out upside down, and says so.
     TgaShape tga;
     tga.width = 1;
     tga.height = 2;
     tga.depth = 32;
-    tga.descriptor = 0x28;  // top row first: kept in file order all the same
     tga.afterHeader = "\x01\x02\x03\x04\x05\x06\x07\x08";
+    tga.descriptor = 0x08;
+    dir.write("upright.tga", tgaFile(tga));
+    run = inspect(dir, {"upright.tga"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\x08\x03\x02\x01\x04");
+
+    tga.descriptor = 0x28;  // the same bytes, stored top row first
     dir.write("glow.tga", tgaFile(tga));
     run = inspect(dir, {"glow.tga"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x03\x02\x01\x04\x07\x06\x05\x08");
+    EXPECT_EQ(run.err, "glow.tga: stored top row first: the program draws it upside down\n");
+    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\x08\x03\x02\x01\x04");
+
+    tga.descriptor = 0x18;
+    dir.write("mirror.tga", tgaFile(tga));
+    EXPECT_EQ(inspect(dir, {"mirror.tga"}).err, "mirror.tga: stored right to left: the program draws it mirrored\n");
 }
 
 TEST(Inspector, FitShowsWhatTheTextureWouldHold)
@@ -68,25 +86,150 @@ TEST(Inspector, FitShowsWhatTheTextureWouldHold)
     dir.write("a.bmp", bmpFile(bmp));
     const InspectorRun run = inspect(dir, {"a.bmp", "--fit", "1"});
     EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "a.bmp: its sides are not powers of two: the program stretches it to 4 x 1\n");
     EXPECT_EQ(run.out, pamHeader(1, 1, 3, "RGB") + "\x50\x50\x50");
 }
 
-TEST(Inspector, AFileTheProgramRejectsEndsWithTheProgramsMessage)
+TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
 {
     ScratchDirectory dir;
-    dir.write("picture.png", "whatever");
-    dir.write("cut.bmp", bmpFile(BmpShape{}).substr(0, 30));
-    for (const char* name : {"picture.png", "cut.bmp", "missing.tga"}) {
-        const InspectorRun run = inspect(dir, {name});
-        EXPECT_EQ(run.status, 1) << name;
-        EXPECT_EQ(run.out, "") << name;
-        EXPECT_EQ(run.err, std::string("Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ") + name + "\n");
+    const char pngStart[] = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+    const std::string png(pngStart, sizeof pngStart - 1);
+    auto bmp = [](std::int32_t width, std::int32_t height, unsigned depth, std::uint32_t compression,
+                  std::uint32_t colorsUsed = 0) {
+        BmpShape shape;
+        shape.width = width;
+        shape.height = height;
+        shape.depth = depth;
+        shape.compression = compression;
+        shape.colorsUsed = colorsUsed;
+        shape.rows = std::string(64, '\0');
+        return bmpFile(shape);
+    };
+    auto tga = [](unsigned type, unsigned depth, unsigned width = 2) {
+        TgaShape shape;
+        shape.imageType = type;
+        shape.depth = depth;
+        shape.width = width;
+        shape.afterHeader = std::string(16, '\0');
+        return tgaFile(shape);
+    };
+    // The 12-byte header of OS/2 1.x: 16-bit sides, planes and depth.
+    Bytes os2;
+    os2.raw("BM").u32(38).u32(0).u32(26).u32(12).u16(2).u16(2).u16(1).u16(24).fill(12, 0);
+    std::string tooLarge(18, '\0');  // read, but its stretch to 16384 x 16384 is refused
+    tooLarge[2] = 2;
+    tooLarge[12] = tooLarge[14] = static_cast<char>(9000 & 0xFF);
+    tooLarge[13] = tooLarge[15] = static_cast<char>(9000 >> 8);
+    tooLarge[16] = 24;
+
+    struct Case {
+        std::string name;
+        std::string bytes;  // none: no file
+        std::string verdict;
+        bool message;       // the loader shows its message
+    };
+    const Case cases[] = {
+        {"picture.png", "whatever", "no reader for its extension: the program reads .bmp, .jpg, .jpeg and .tga files",
+         true},
+        {"shown.png", bmp(1, 1, 24, 0),
+         "no reader for its extension: the program reads .bmp, .jpg, .jpeg and .tga files; this one holds a BMP image",
+         true},
+        {"missing.tga", "", "no such file", true},
+        {"cut.bmp", bmp(1, 1, 24, 0).substr(0, 30),
+         "the reader rejects it: too short: 30 bytes, less than the 54 of its two headers", true},
+        {"rgb16.bmp", bmp(2, 2, 16, 0), "the reader rejects it: 16 bits per pixel", true},
+        {"rle.bmp", bmp(2, 2, 8, 1), "the reader rejects it: run-length compression (RLE8)", true},
+        {"rle4.bmp", bmp(2, 2, 4, 2), "the reader rejects it: run-length compression (RLE4)", true},
+        {"fields.bmp", bmp(2, 2, 32, 3), "the reader rejects it: bit-field compression (BI_BITFIELDS)", true},
+        {"fields16.bmp", bmp(2, 2, 16, 3),
+         "the reader rejects it: bit-field compression (BI_BITFIELDS); 16 bits per pixel", true},
+        {"topdown.bmp", bmp(2, -2, 24, 0), "the reader rejects it: rows stored top row first (negative height)", true},
+        {"os2.bmp", os2.data, "the reader rejects it: the old 12-byte OS/2 header", true},
+        {"huge.bmp", bmp(20000, 20000, 24, 0),
+         "the reader rejects it: too large: 20000 x 20000 pixels is more than the 256 MiB the reader takes", true},
+        {"palette.bmp", bmp(2, 2, 8, 0, 300),
+         "the reader rejects it: 300 palette entries, more than the 256 that 8-bit pixels can name", true},
+        {"short.bmp", bmp(2, 2, 24, 0).substr(0, 54 + 12),
+         "the reader rejects it: the pixel rows end early: they need 16 bytes and the file holds 12 after its headers",
+         true},
+        {"png.bmp", png, "the reader rejects it: not a BMP file: it holds a PNG image", true},
+        {"mapped.tga", tga(1, 8), "the reader rejects it: colour-mapped (image type 1) at 8 bits per pixel", true},
+        {"grey.tga", tga(3, 8), "the reader rejects it: greyscale (image type 3) at 8 bits per pixel", true},
+        {"greyruns.tga", tga(11, 8),
+         "the reader rejects it: greyscale and run-length encoded (image type 11) at 8 bits per pixel", true},
+        {"runs16.tga", tga(10, 16),
+         "the reader rejects it: run-length encoded at 16 bits per pixel, where the reader takes 24 and 32", true},
+        {"zero.tga", tga(2, 24, 0), "the reader rejects it: a width of 0", true},
+        {"png.tga", png, "the reader rejects it: not a TGA file: it holds a PNG image", true},
+        {"huge.tga", tooLarge,
+         "too large to fit: stretching 9000 x 9000 to 16384 x 16384 needs more than the 256 MiB the program allows",
+         true},
+        // libjpeg's message is named in the verdict.
+        {"texture.jpg", bmp(1, 1, 24, 0),
+         "the reader rejects it: not a JPEG file: it holds a BMP image (libjpeg: Not a JPEG file: starts with 0x42 "
+         "0x4d)",
+         true},
+        {"empty.jpeg", std::string(), "the reader rejects it: libjpeg cannot decode it: Empty input file", true},
+    };
+    dir.write("empty.jpeg", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            dir.write(c.name, c.bytes);
+        const InspectorRun run = inspect(dir, {c.name});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, (c.message ? notFound + c.name + "\n" : "") + c.name + ": " + c.verdict + "\n");
     }
-    // A bitmap named .jpg reaches libjpeg, whose own line comes first.
-    dir.write("texture.jpg", bmpFile(BmpShape{}));
-    const InspectorRun run = inspect(dir, {"texture.jpg"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Not a JPEG file: starts with 0x42 0x4d\n"
-                       "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: texture.jpg\n");
+    EXPECT_EQ(inspect(dir, {}).status, 2);
+    EXPECT_EQ(inspect(dir, {"a.bmp", "--fit", "0"}).status, 2);
+}
+
+TEST(Inspector, AFileTheTgaReaderTakesThoughItIsSomethingElseIsCalledGarbage)
+{
+    ScratchDirectory dir;
+    // A bitmap's first bytes, as TGA: an image ID of 0x42 bytes, image type
+    // 0x46 (read as uncompressed), a side of 1 pixel each and 24 bits.
+    Bytes bitmap;
+    bitmap.raw("BM").u32(0x46).u32(0).u16(0).u16(1).u16(1).u8(24).u8(0).fill(128, 0);
+    dir.write("bitmap.tga", bitmap.data);
+    const InspectorRun run = inspect(dir, {"bitmap.tga"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("bitmap.tga: it holds a BMP image, which the TGA reader reads as pixels: the picture is "
+                           "garbage\n"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST(Inspector, ATgaFileThatEndsEarlySaysHowManyPixelsItHolds)
+{
+    ScratchDirectory dir;
+    struct Case {
+        const char* name;
+        unsigned type;
+        std::string data;
+        int held;
+    };
+    const Case cases[] = {
+        {"raw.tga", 2, std::string(3 * 3 + 2, '\x10'), 3},
+        // A run of two, then a raw packet of four whose data ends after one
+        // pixel and a byte.
+        {"runs.tga", 10, std::string("\x81\x10\x20\x30\x03\x40\x50\x60\x70", 9), 3},
+        // A run whose one pixel is cut.
+        {"cut.tga", 10, std::string("\x01\x10\x20\x30\x40\x50\x60\x83\x70\x80", 10), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TgaShape tga;
+        tga.imageType = c.type;
+        tga.width = 4;
+        tga.height = 1;
+        tga.afterHeader = c.data;
+        dir.write(c.name, tgaFile(tga));
+        const InspectorRun run = inspect(dir, {c.name});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, std::string(c.name) + ": the file ends early: it holds " + std::to_string(c.held) +
+                               " of its 4 pixels, and the program draws the rest black\n");
+    }
 }

@@ -1,6 +1,7 @@
 // penumbrix-inspect model, run as its users run it, with its JSON parsed back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,38 +102,46 @@ TEST_F(InspectModelTest, ReportsMaterialsObjectsEdgesAndTheLight)
     EXPECT_EQ(fanObject["edgesSharedByThreeOrMore"].integer(), 1);
 }
 
-TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageAndStatusOne)
+TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageStatusOneAndTheJsonAlways)
 {
     std::string good = modelFile({meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})})});
     scratch.write("cut.3ds", good.substr(0, good.size() - 4));
     scratch.write("other.3ds", "MZ not a model");
+    scratch.write("empty.3ds", "");
     // A sound model whose texture cannot be read: the scene would give up.
     scratch.write("models/textured.3ds", modelFile({materialChunk("Skin", {}, "skin.bmp"), materialChunk("Ok", {}, "ok.bmp")}));
     scratch.write("models/ok.bmp", redBmp());
     struct Case {
         std::string file;
         std::string message;
-        bool json;  // a 3DS file, however damaged, is shown
+        std::size_t objects;
     };
     const Case cases[] = {
-        {"cut.3ds", "Error: The file is damaged: cut.3ds!\n", true},
-        {"other.3ds", "Error: Unable to load PRIMARY chuck from file: other.3ds!\n", false},
-        {"absent.3ds", "Error: Unable to find the file: absent.3ds!\n", false},
-        {"models/textured.3ds", "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: models/skin.bmp\n", true},
+        {"cut.3ds", "Error: The file is damaged: cut.3ds!\n", 0},  // the primary chunk runs past the end
+        {"other.3ds", "Error: Unable to load PRIMARY chuck from file: other.3ds!\n", 0},
+        {"empty.3ds", "Error: Unable to load PRIMARY chuck from file: empty.3ds!\n", 0},
+        {"absent.3ds", "Error: Unable to find the file: absent.3ds!\n", 0},
+        {"models/textured.3ds", "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: models/skin.bmp\n", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         Outcome run = inspect(scratch, {c.file});
-        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, c.message);
         JsonValue json;
         std::string error;
-        EXPECT_EQ(parseJson(run.out, json, error), c.json) << c.file << "\n" << run.out;
-        if (!c.json) {
-            EXPECT_EQ(run.out, "");
-        }
+        ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+        EXPECT_EQ(json["file"].string, c.file);
+        EXPECT_EQ(json["loads"].kind, JsonValue::Kind::Bool);
+        EXPECT_FALSE(json["loads"].boolean);
+        ASSERT_EQ(json["messages"].size(), 1u);
+        EXPECT_EQ(json["messages"][0].string + "\n", c.message);
+        EXPECT_EQ(json["objects"].size(), c.objects);
+        EXPECT_EQ(json["bounds"].kind, c.objects ? JsonValue::Kind::Object : JsonValue::Kind::Null);
     }
     EXPECT_EQ(inspect(scratch, {}).status, 2);
     EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "x", "2"}).status, 2);
+    EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "nan", "2"}).status, 2);
 }
 
 TEST_F(InspectModelTest, EdgesOfThreeOrMoreCountDistinctFacesOnly)
@@ -180,6 +189,7 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     struct Texture {
         std::string file;  // "" for null
         std::string verdict;
+        std::string why;
     };
     struct Case {
         std::string model;
@@ -190,10 +200,17 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     const std::string notFound = "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ";
     const Case cases[] = {
         {"models/textures.3ds", notFound + "models/skin.bmp\n" + notFound + "models/broken.bmp\n" + notFound + "models/picture.png\n",
-         {{"", "no such file"}, {"models/ok.bmp", "read"}, {"models/broken.bmp", "the reader rejects it"},
-          {"models/picture.png", "no reader for its extension"}}, true},
-        {"models/huge.3ds", "", {{"models/huge.tga", "too large to fit"}}, true},
-        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file"}}, false},
+         {{"", "no such file", ""},
+          {"models/ok.bmp", "read", ""},
+          {"models/broken.bmp", "the reader rejects it", "too short: 19 bytes, less than the 54 of its two headers"},
+          {"models/picture.png", "no reader for its extension",
+           "the program reads .bmp, .jpg, .jpeg and .tga files; this one holds a BMP image"}},
+         true},
+        {"models/huge.3ds", notFound + "models/huge.tga\n",
+         {{"models/huge.tga", "too large to fit",
+           "stretching 9000 x 9000 to 16384 x 16384 needs more than the 256 MiB the program allows"}},
+         true},
+        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file", ""}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -213,6 +230,7 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
             const JsonValue& texture = json["materials"][i]["texture"];
             EXPECT_EQ(texture["file"].kind == JsonValue::Kind::Null ? "" : texture["file"].string, c.textures[i].file);
             EXPECT_EQ(texture["verdict"].string, c.textures[i].verdict);
+            EXPECT_EQ(texture["why"].string, c.textures[i].why);
         }
         ASSERT_GE(json["objects"].size(), 1u);
         const JsonValue& first = json["objects"][0];
@@ -221,4 +239,143 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
         EXPECT_EQ(first["openEdges"].kind == JsonValue::Kind::Null, !c.adjacency);
         EXPECT_EQ(first.has("light"), c.adjacency);
     }
+}
+
+namespace {
+
+// A keyframer object node naming `object`, with its node header only.
+FileChunk objectNode(const std::string& object)
+{
+    return chunk(0xB002, {}, {chunk(0xB010, text(object) + u16(0) + u16(0) + u16(0xFFFF))});
+}
+
+std::vector<float> numbers(const JsonValue& list)
+{
+    std::vector<float> out;
+    for (const JsonValue& item : list.items)
+        out.push_back(static_cast<float>(item.number));
+    return out;
+}
+
+std::vector<std::string> strings(const JsonValue& list)
+{
+    std::vector<std::string> out;
+    for (const JsonValue& item : list.items)
+        out.push_back(item.string);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(InspectModelTest, ShowsBoundsFaceGroupsMatricesKeyframerNodesAndWhatTheProgramIgnores)
+{
+    const std::vector<Triangle> box = cubeFaces();
+    std::vector<Vector3> far = cubeVertices({10, 20, 30}, 0.5f);
+    far.push_back({std::nanf(""), 0.0f, 0.0f});  // used by no face
+    const std::string matrix = f32(1) + f32(0) + f32(0) + f32(0) + f32(0) + f32(-1) + f32(0) + f32(1) + f32(0) +
+                               f32(4) + f32(5) + f32(6);
+    const std::string file =
+        chunk(0x4D4D, {},
+              {versionChunk(3),
+               chunk(0x3D3D, {},
+                     {materialChunk("Stone", {10, 20, 30}),
+                      // Two groups, the last of which names no material there is.
+                      meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)),
+                                          faceList(box, {faceGroup("Stone", {0, 1, 2, 3, 4, 5}),
+                                                         faceGroup("stone", {6, 7, 8, 9, 10, 11})}),
+                                          chunk(0x4160, matrix)}),
+                      // No group at all: materialIndex 0, the first material's colour.
+                      meshObject("Plain", {vertexList(far), faceList(box)}),
+                      // A material that is read only after the object.
+                      meshObject("Early", {vertexList(cubeVertices({0, 0, 0}, 1)),
+                                           faceList(box, {faceGroup("Later", {0})})}),
+                      materialChunk("Later", {1, 2, 3}),
+                      // A light: no mesh, no box.
+                      chunk(0x4000, text("Lamp"), {chunk(0x4600, f32(0) + f32(0) + f32(0))})}),
+               chunk(0xB000, {}, {objectNode("Cube"), objectNode("Plain"), objectNode("Plain")})})
+            .bytes();
+    scratch.write("m.3ds", file);
+    Outcome run = inspect(scratch, {"m.3ds"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    ASSERT_EQ(json["objects"].size(), 4u);
+    const JsonValue& cube = json["objects"][0];
+    const JsonValue& plain = json["objects"][1];
+    const JsonValue& early = json["objects"][2];
+    const JsonValue& lamp = json["objects"][3];
+
+    EXPECT_EQ(numbers(cube["bounds"]["min"]), (std::vector<float>{-1, -1, -1}));
+    EXPECT_EQ(numbers(cube["bounds"]["max"]), (std::vector<float>{1, 1, 1}));
+    EXPECT_EQ(numbers(plain["bounds"]["min"]), (std::vector<float>{9.5f, 19.5f, 29.5f}));
+    EXPECT_EQ(numbers(plain["bounds"]["max"]), (std::vector<float>{10.5f, 20.5f, 30.5f}));
+    EXPECT_EQ(lamp["bounds"].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(numbers(json["bounds"]["min"]), (std::vector<float>{-1, -1, -1}));
+    EXPECT_EQ(numbers(json["bounds"]["max"]), (std::vector<float>{10.5f, 20.5f, 30.5f}));
+
+    // Every group, with the material it names and whether the reader finds it.
+    ASSERT_EQ(cube["faceGroups"].size(), 2u);
+    EXPECT_EQ(cube["faceGroups"][0]["material"].string, "Stone");
+    EXPECT_EQ(cube["faceGroups"][0]["faces"].integer(), 6);
+    EXPECT_TRUE(cube["faceGroups"][0]["found"].boolean);
+    EXPECT_EQ(cube["faceGroups"][0]["materialIndex"].integer(), 0);
+    EXPECT_EQ(cube["faceGroups"][1]["material"].string, "stone");
+    EXPECT_FALSE(cube["faceGroups"][1]["found"].boolean);
+    EXPECT_EQ(cube["faceGroups"][1]["materialIndex"].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(cube["materialIndex"].integer(), -1);
+    EXPECT_EQ(plain["faceGroups"].size(), 0u);
+    EXPECT_EQ(plain["materialIndex"].integer(), 0);
+    EXPECT_FALSE(early["faceGroups"][0]["found"].boolean);
+
+    EXPECT_EQ(numbers(cube["localMatrix"]), (std::vector<float>{1, 0, 0, 0, 0, -1, 0, 1, 0, 4, 5, 6}));
+    EXPECT_EQ(plain["localMatrix"].kind, JsonValue::Kind::Null);
+    EXPECT_EQ(cube["keyframerNodes"].integer(), 1);
+    EXPECT_EQ(plain["keyframerNodes"].integer(), 2);
+    EXPECT_EQ(early["keyframerNodes"].integer(), 0);
+
+    const std::vector<std::string> cubeNotes = {
+        "its face group names \"stone\", but no material has that name (names must match exactly, in case and "
+        "spaces too)",
+        "its 2 face groups name 2 materials; the program draws all its faces with the last one's, \"stone\"",
+        "its last face group finds no material, so the program draws it white",
+        "has a local matrix (0x4160), which the program does not apply: it draws the vertices as stored",
+        "has keyframer data (an object node), which the program does not apply: it draws the vertices as stored, "
+        "with no pivot, placement or animation",
+    };
+    EXPECT_EQ(strings(cube["notes"]), cubeNotes);
+    const std::vector<std::string> plainNotes = {
+        "names no material (it has no face group): the program draws it in the colour of the first material, "
+        "\"Stone\"",
+        "has keyframer data (2 object nodes, so other programs may show it 2 times), which the program does not "
+        "apply: it draws it once, with the vertices as stored",
+        "1 vertex with coordinates that are not finite numbers, left out of its bounds",
+    };
+    EXPECT_EQ(strings(plain["notes"]), plainNotes);
+    const std::vector<std::string> earlyNotes = {
+        "its face group names \"Later\", a material that comes after the object in the file: the program looks "
+        "only at the materials before it",
+        "its last face group finds no material, so the program draws it white",
+    };
+    EXPECT_EQ(strings(early["notes"]), earlyNotes);
+    EXPECT_EQ(strings(lamp["notes"]), std::vector<std::string>{});
+}
+
+TEST_F(InspectModelTest, OpenAndCrowdedEdgesAreNotedForTheShadows)
+{
+    const std::vector<Vector3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}};
+    scratch.write("m.3ds", modelFile({meshObject("Fan", {vertexList(points), faceList({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}})})}));
+    Outcome run = inspect(scratch, {"m.3ds"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    const std::vector<std::string> notes = {
+        "names no material (it has no face group): the program draws it white",
+        "6 open face edges (no face across): as a shadow caster its shadow volume is open there, so its shadows "
+        "can leak or go missing",
+        "1 edge shared by three or more faces: as a shadow caster its silhouette is wrong there, so its shadows can "
+        "be miscounted",
+    };
+    EXPECT_EQ(strings(json["objects"][0]["notes"]), notes);
 }

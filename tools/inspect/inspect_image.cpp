@@ -2,19 +2,23 @@
 //
 // Writes what the texture loader's reader makes of FILE (and, with --fit,
 // what fitting it to a maximum texture size of MAX makes of that) as a binary
-// PAM file on standard output: rows in memory order, so the first row is the
-// texture's bottom row, blue-first pixels turned red first. A file that the
-// program would reject ends with exit status 1 and the text of the message
-// the program would show. No display is needed.
+// PAM file on standard output, top row first as every viewer shows it: the
+// texture's top row (its last row in memory) comes first, so the picture is
+// the texture as the program draws it, upside down where the program will
+// draw it so. Blue-first pixels are turned red first. Standard error carries
+// one line "FILE: note" for each way the texture differs from the picture
+// other programs show of the file. A file that the program would reject ends
+// with exit status 1, the program's message and a line
+// "FILE: verdict: why". No display is needed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "image/image_converters.h"
-#include "image/image_readers.h"
 #include "image/texture.h"
 #include "platform/text_encoding.h"
+#include "tools/inspect/image_verdict.h"
 #include "tools/inspect/subcommands.h"
 
 namespace {
@@ -37,6 +41,19 @@ const char* tupleType(int channels)
     default:
         return nullptr;
     }
+}
+
+// The rows from the last in memory to the first.
+bool writePam(const ImageData& image, const char* type)
+{
+    std::printf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", image.width, image.height,
+                image.channels, type);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.channels);
+    for (std::size_t row = static_cast<std::size_t>(image.height); row-- > 0;) {
+        if (std::fwrite(image.pixels + row * rowBytes, 1, rowBytes, stdout) != rowBytes)
+            return false;
+    }
+    return std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -62,18 +79,18 @@ int inspectImage(int argc, char** argv)
     if (!file)
         return usage();
 
-    // The loader's message for an unreadable image: its caption and the name.
-    const std::string notFound = utf8FromWindows1250(TEXTURE_NOT_FOUND_CAPTION) + ": " + file + "\n";
-    const ImageReader reader = imageReaderFor(file);
-    if (!reader) {
-        std::fputs(notFound.c_str(), stderr);
+    ImageVerdict verdict = judgeImage(file, true);
+    ImageData image = verdict.image;
+    if (!verdict.read()) {
+        delete[] image.pixels;
+        // The loader's message for a refused image: its caption and the name.
+        std::fprintf(stderr, "%s: %s\n", utf8FromWindows1250(TEXTURE_NOT_FOUND_CAPTION).c_str(), file);
+        std::fprintf(stderr, "%s: %s%s%s\n", file, verdict.verdict.c_str(), verdict.why.empty() ? "" : ": ",
+                     verdict.why.c_str());
         return 1;
     }
-    ImageData image = reader(file);
-    if (!image.pixels) {
-        std::fputs(notFound.c_str(), stderr);
-        return 1;
-    }
+    for (const std::string& note : verdict.notes)
+        std::fprintf(stderr, "%s: %s\n", file, note.c_str());
     if (fit && !fitImageToLimits(image, static_cast<std::int32_t>(maxSide))) {
         std::fprintf(stderr, "%s: not enough memory to fit the image to %ld pixels\n", file, maxSide);
         return 1;
@@ -85,11 +102,7 @@ int inspectImage(int argc, char** argv)
         return 1;
     }
     swapRedBlue(image);
-    std::printf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH %d\nMAXVAL 255\nTUPLTYPE %s\nENDHDR\n", image.width, image.height,
-                image.channels, type);
-    const std::size_t bytes = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
-                              static_cast<std::size_t>(image.channels);
-    const bool written = std::fwrite(image.pixels, 1, bytes, stdout) == bytes && std::fflush(stdout) == 0;
+    const bool written = writePam(image, type);
     delete[] image.pixels;
     return written ? 0 : 1;
 }

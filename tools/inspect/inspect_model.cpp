@@ -4,109 +4,35 @@
 //
 // The model is built as the scene builds a shadow caster (reading, shadow
 // faces, neighbours, normals), without a rendering context: each material's
-// texture is looked for where the program looks for it, decoded by the
-// reader the program would pick and fitted to power-of-two sides, but not
-// uploaded. The messages that the program would show in message boxes go to
-// the error stream as "caption: text" and into the JSON. The JSON comes
-// whenever the file is a 3DS file at all, damaged or not, since that is when
-// a user needs to see how far the reading got and which texture is missing;
-// the status is 1 whenever the program would refuse the model (a damaged
-// file, a texture that cannot be read or fitted), 0 when it would load it.
+// texture is looked for where the program looks for it and judged as the
+// texture loader would load it, but not uploaded. The messages that the
+// program would show in message boxes go to the error stream as
+// "caption: text" and into the JSON. The JSON comes for every file, also one
+// that is missing, empty or no 3DS file at all, and a damaged file is shown
+// as far as it was read, since that is when a user needs to see what went
+// wrong. The status is 1 whenever the program would refuse the model (no
+// file, a damaged file, a texture that cannot be read or fitted), 0 when it
+// would load it.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "image/image_converters.h"
-#include "image/image_readers.h"
 #include "image/texture.h"
 #include "mesh/material_textures.h"
 #include "mesh/mesh_model.h"
-#include "platform/platform.h"
 #include "platform/text_encoding.h"
 #include "state/scene_failed.h"
+#include "tools/inspect/image_verdict.h"
+#include "tools/inspect/json_text.h"
+#include "tools/inspect/message_catcher.h"
+#include "tools/inspect/model_chunk_facts.h"
+#include "tools/inspect/object_findings.h"
 #include "tools/inspect/subcommands.h"
 
 namespace {
-
-struct CaughtBox {
-    std::string text;
-    std::string caption;
-};
-
-// Keeps the message boxes instead of showing them; nothing else is used by
-// the reader.
-class MessageCatcher : public Platform {
-public:
-    std::vector<CaughtBox> boxes;
-
-    int messageBox(WindowHandle, const char* text, const char* caption, std::uint32_t) override
-    {
-        boxes.push_back({text ? text : "", caption ? caption : ""});
-        return IDOK;
-    }
-
-    bool registerClass(const WindowClass&) override { return false; }
-    bool unregisterClass(const char*, InstanceHandle) override { return false; }
-    std::int32_t changeDisplaySettings(const DisplayMode*, std::uint32_t) override { return DISP_CHANGE_FAILED; }
-    bool adjustWindowRect(Rect&, std::uint32_t, bool, std::uint32_t) override { return false; }
-    WindowHandle createWindow(std::uint32_t, const char*, const char*, std::uint32_t, int, int, int, int, WindowHandle,
-                              InstanceHandle) override
-    {
-        return nullptr;
-    }
-    bool destroyWindow(WindowHandle) override { return false; }
-    bool showWindow(WindowHandle) override { return false; }
-    void setForegroundWindow(WindowHandle) override {}
-    void setFocus(WindowHandle) override {}
-    bool getClientRect(WindowHandle, Rect&) override { return false; }
-    DeviceContext getDC(WindowHandle) override { return nullptr; }
-    bool releaseDC(WindowHandle, DeviceContext) override { return false; }
-    int choosePixelFormat(DeviceContext, const PixelFormatRequest&) override { return 0; }
-    bool setPixelFormat(DeviceContext, int, const PixelFormatRequest&) override { return false; }
-    bool swapBuffers(DeviceContext) override { return false; }
-    RenderingContext createContext(DeviceContext) override { return nullptr; }
-    bool makeCurrent(DeviceContext, RenderingContext) override { return false; }
-    bool deleteContext(RenderingContext) override { return false; }
-    void* getProcAddress(const char*) override { return nullptr; }
-    bool peekMessage(Message&) override { return false; }
-    LResult dispatchMessage(const Message&) override { return 0; }
-    void postQuitMessage(int) override {}
-    LResult defWindowProc(WindowHandle, std::uint32_t, WParam, LParam) override { return 0; }
-    bool getCursorPos(Point&) override { return false; }
-    bool setCursorPos(int, int) override { return false; }
-    int showCursor(bool) override { return 0; }
-    bool queryPerformanceFrequency(std::int64_t&) override { return false; }
-    bool queryPerformanceCounter(std::int64_t&) override { return false; }
-    std::uint32_t timeGetTime() override { return 0; }
-};
-
-// A JSON string of UTF-8 text.
-std::string quotedUtf8(const std::string& utf8)
-{
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-// A JSON string of a name in the program's code page.
-std::string quoted(const char* text)
-{
-    return quotedUtf8(utf8FromWindows1250(text));
-}
 
 // Edges (vertex index pairs, either direction) that three or more distinct
 // faces share. A face that repeats a corner has the same edge twice, which
@@ -134,63 +60,17 @@ std::size_t crowdedEdges(const MeshObject& object)
     return crowded;
 }
 
-// Whether the file opens and starts with the primary chunk: how far the
-// reader must get for there to be anything to show.
-bool startsAsModel(const char* path)
-{
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    unsigned char id[2] = {};
-    const bool primary = std::fread(id, 1, 2, file) == 2 && id[0] == 0x4D && id[1] == 0x4D;
-    std::fclose(file);
-    return primary;
-}
-
-// What the texture loader would make of one material's texture.
-struct TextureVerdict {
-    std::string file;        // the file that would be loaded; "" when there is none
-    const char* verdict;     // "read", or why the load would fail
-    ImageData decoded;       // the sides and channels as read (no pixels kept)
-};
-
-TextureVerdict judgeTexture(const std::string& path)
-{
-    TextureVerdict result{findTextureFile(path), "read", ImageData()};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(result.file, error)) {
-        result.file.clear();
-        result.verdict = "no such file";
-        return result;
-    }
-    const ImageReader reader = imageReaderFor(result.file.c_str());
-    if (!reader) {
-        result.verdict = "no reader for its extension";
-        return result;
-    }
-    ImageData image = reader(result.file.c_str());
-    if (!image.pixels) {
-        result.verdict = "the reader rejects it";
-        return result;
-    }
-    result.decoded = image;
-    result.decoded.pixels = nullptr;
-    // The power-of-two step, which is where fitting can fail; the halving to
-    // the driver's maximum only ever shrinks the image.
-    if (!fitImageToLimits(image, INT32_MAX))
-        result.verdict = "too large to fit";
-    delete[] image.pixels;
-    return result;
-}
-
-std::string jsonTexture(const TextureVerdict& texture)
+std::string jsonTexture(const ImageVerdict& texture)
 {
     std::string out = "{\"file\": " + (texture.file.empty() ? std::string("null") : quoted(texture.file.c_str())) +
-                      ", \"verdict\": " + quoted(texture.verdict);
-    if (texture.decoded.width > 0)
-        out += ", \"width\": " + std::to_string(texture.decoded.width) + ", \"height\": " +
-               std::to_string(texture.decoded.height) + ", \"channels\": " +
-               std::to_string(texture.decoded.channels);
+                      ", \"verdict\": " + quotedUtf8(texture.verdict);
+    if (!texture.why.empty())
+        out += ", \"why\": " + quotedUtf8(texture.why);
+    if (texture.image.width > 0)
+        out += ", \"width\": " + std::to_string(texture.image.width) + ", \"height\": " +
+               std::to_string(texture.image.height) + ", \"channels\": " + std::to_string(texture.image.channels);
+    if (!texture.notes.empty())
+        out += ", \"notes\": " + jsonStrings(texture.notes);
     return out + "}";
 }
 
@@ -198,7 +78,7 @@ bool parseFloat(const char* text, float& value)
 {
     char* end = nullptr;
     value = std::strtof(text, &end);
-    return end != text && *end == '\0';
+    return end != text && *end == '\0' && std::isfinite(value);
 }
 
 }  // namespace
@@ -232,27 +112,26 @@ int inspectModel(int argc, char** argv)
     sceneFailed = false;
     MeshModel model(path, 2, true, false);
     setPlatform(previous);
-    const bool readable = startsAsModel(path);
+    const ModelFacts facts = readModelFacts(path);
 
     // The textures, in material order. The program loads them only when the
     // reading succeeded, and shows the loader's message for each one that
-    // cannot be read; one that cannot be fitted fails without a message.
-    std::vector<TextureVerdict> textures;
-    if (readable) {
-        const bool loaded = !sceneFailed;
-        for (const MeshMaterial& m : model.materials) {
-            if (m.textureFile[0] == '\0') {
-                textures.push_back({"", nullptr, ImageData()});
-                continue;
-            }
-            const std::string built = texturePath(path, m.textureFile);
-            textures.push_back(judgeTexture(built));
-            const TextureVerdict& texture = textures.back();
-            if (std::strcmp(texture.verdict, "read") != 0 && loaded) {
-                if (std::strcmp(texture.verdict, "too large to fit") != 0)
-                    catcher.boxes.push_back({texture.file.empty() ? built : texture.file, TEXTURE_NOT_FOUND_CAPTION});
-                sceneFailed = true;
-            }
+    // cannot be read or fitted.
+    std::vector<ImageVerdict> textures;
+    const bool loaded = !sceneFailed;
+    for (const MeshMaterial& m : model.materials) {
+        if (m.textureFile[0] == '\0') {
+            textures.push_back(ImageVerdict());
+            continue;
+        }
+        const std::string built = texturePath(path, m.textureFile);
+        textures.push_back(judgeImage(findTextureFile(built), false));
+        ImageVerdict& texture = textures.back();
+        if (texture.verdict == "no such file")
+            texture.file.clear();
+        if (!texture.read() && loaded) {
+            catcher.boxes.push_back({texture.file.empty() ? built : texture.file, TEXTURE_NOT_FOUND_CAPTION});
+            sceneFailed = true;
         }
     }
 
@@ -262,51 +141,66 @@ int inspectModel(int argc, char** argv)
         std::fprintf(err, "%s\n", messages.back().c_str());
     }
     const int status = sceneFailed ? 1 : 0;
-    if (!readable)
-        return status;
 
     if (haveLight) {
         model.updateLightFacing(light);
         model.buildSilhouette();
     }
 
-    std::fprintf(out, "{\n  \"file\": %s,\n  \"loads\": %s,\n  \"messages\": [", quoted(path).c_str(),
-                 status == 0 ? "true" : "false");
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        std::fprintf(out, "%s%s", i ? ", " : "", quotedUtf8(messages[i]).c_str());
-    std::fprintf(out, "],\n  \"materials\": [");
+    std::fprintf(out, "{\n  \"file\": %s,\n  \"loads\": %s,\n  \"messages\": %s,\n  \"materials\": [",
+                 quoted(path).c_str(), status == 0 ? "true" : "false", jsonStrings(messages).c_str());
     for (std::size_t i = 0; i < model.materials.size(); ++i) {
         const MeshMaterial& m = model.materials[i];
-        const std::string texture = textures[i].verdict ? jsonTexture(textures[i]) : "null";
+        const std::string texture = textures[i].verdict.empty() ? "null" : jsonTexture(textures[i]);
         std::fprintf(out, "%s\n    {\"name\": %s, \"color\": [%d, %d, %d], \"textureFile\": %s, \"texture\": %s}",
                      i ? "," : "", quoted(m.name).c_str(), m.color[0], m.color[1], m.color[2],
                      quoted(m.textureFile).c_str(), texture.c_str());
     }
     std::fprintf(out, "%s],\n  \"objects\": [", model.materials.empty() ? "" : "\n  ");
+    Bounds all;
     for (std::size_t i = 0; i < model.objects.size(); ++i) {
         const MeshObject& o = model.objects[i];
+        // The walk of the facts meets the objects in the reader's order.
+        const ObjectFacts* fact = i < facts.objects.size() ? &facts.objects[i] : nullptr;
+        const auto nodes = facts.keyframerNodes.find(o.name);
+        const std::size_t keyframerNodes = nodes == facts.keyframerNodes.end() ? 0 : nodes->second;
         // A damaged file stops before the neighbours are found.
-        const bool adjacency = o.faceCount == 0 || o.shadowFaces;
-        std::size_t open = 0, lit = 0;
-        for (std::uint32_t f = 0; adjacency && f < o.faceCount; ++f) {
+        EdgeCounts edges;
+        edges.known = o.faceCount == 0 || o.shadowFaces;
+        std::size_t lit = 0;
+        for (std::uint32_t f = 0; edges.known && f < o.faceCount; ++f) {
             for (int k = 0; k < 3; ++k)
-                open += o.shadowFaces[f].neighbor[k] < 0;
+                edges.open += o.shadowFaces[f].neighbor[k] < 0;
             lit += o.shadowFaces[f].facesLight;
         }
-        const std::string openEdges = adjacency ? std::to_string(open) : "null";
+        edges.crowded = crowdedEdges(o);
+        const Bounds bounds = objectBounds(o);
+        all.add(bounds);
+        std::string matrix = "null";
+        if (fact && fact->localMatrix) {
+            matrix = "[";
+            for (int k = 0; k < 12; ++k)
+                matrix += (k ? ", " : "") + jsonNumber(fact->matrix[k]);
+            matrix += "]";
+        }
         std::fprintf(out,
                      "%s\n    {\"name\": %s, \"vertexCount\": %u, \"faceCount\": %u, \"texCoordCount\": %u, "
-                     "\"materialIndex\": %d, \"textured\": %s, \"openEdges\": %s, \"edgesSharedByThreeOrMore\": %zu",
+                     "\"materialIndex\": %d, \"textured\": %s,\n     \"faceGroups\": %s,\n     \"bounds\": %s,\n     "
+                     "\"localMatrix\": %s, \"keyframerNodes\": %zu, \"openEdges\": %s, "
+                     "\"edgesSharedByThreeOrMore\": %zu",
                      i ? "," : "", quoted(o.name).c_str(), o.vertexCount, o.faceCount, o.texCoordCount,
                      o.materialIndex, o.textured ? "true" : "false",
-                     openEdges.c_str(), crowdedEdges(o));
-        if (haveLight && adjacency)
+                     fact ? faceGroupsJson(*fact, model).c_str() : "null", bounds.json().c_str(), matrix.c_str(),
+                     keyframerNodes, edges.known ? std::to_string(edges.open).c_str() : "null", edges.crowded);
+        if (haveLight && edges.known)
             std::fprintf(out, ", \"light\": {\"litFaces\": %zu, \"silhouetteEdges\": %zu}", lit, o.silhouette.size());
-        std::fputs("}", out);
+        std::fprintf(out, ",\n     \"notes\": %s}",
+                     jsonStrings(objectNotes(o, fact, model, keyframerNodes, edges, bounds)).c_str());
     }
-    std::fprintf(out, "%s]", model.objects.empty() ? "" : "\n  ");
+    std::fprintf(out, "%s],\n  \"bounds\": %s", model.objects.empty() ? "" : "\n  ", all.json().c_str());
     if (haveLight)
-        std::fprintf(out, ",\n  \"light\": [%g, %g, %g]", light.x, light.y, light.z);
+        std::fprintf(out, ",\n  \"light\": [%s, %s, %s]", jsonNumber(light.x).c_str(), jsonNumber(light.y).c_str(),
+                     jsonNumber(light.z).c_str());
     std::fputs("\n}\n", out);
     return status;
 }

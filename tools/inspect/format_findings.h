@@ -1,0 +1,26 @@
+// What each image reader will make of a file, told from the file itself, in
+// words for the person who made it: the reasons the reader refuses it, and
+// what a file it takes will look like where that may surprise.
+//
+// The readers say only "no image"; these read the same headers again to say
+// why. They never allocate by a header's sizes and never end the process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FormatFindings {
+    // Each of these alone makes the reader refuse the file; empty when the
+    // header gives the reader no reason to.
+    std::vector<std::string> refusals;
+    // For a file the reader takes: how the texture will differ from the
+    // picture that other programs show.
+    std::vector<std::string> notes;
+};
+
+FormatFindings bmpFindings(const std::string& path);
+FormatFindings tgaFindings(const std::string& path);
+// Decodes the whole file with libjpeg under an error handler of its own, so
+// that a stream that libjpeg finds fatally broken is a refusal here, with the
+// library's message, instead of the end of the process.
+FormatFindings jpegFindings(const std::string& path);
