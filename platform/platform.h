@@ -169,7 +169,12 @@ public:
     virtual bool showWindow(WindowHandle window) = 0;
     virtual void setForegroundWindow(WindowHandle window) = 0;
     virtual void setFocus(WindowHandle window) = 0;
+    // The window that has the keyboard focus; null when it is none of this
+    // program's windows.
+    virtual WindowHandle getFocus() = 0;
     virtual bool getClientRect(WindowHandle window, Rect& rect) = 0;
+    // Turns a point of the window's client area into screen coordinates.
+    virtual bool clientToScreen(WindowHandle window, Point& point) = 0;
 
     // Device context and pixel format. choosePixelFormat returns 0 on failure.
     virtual DeviceContext getDC(WindowHandle window) = 0;

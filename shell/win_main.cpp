@@ -12,10 +12,21 @@ Scene* scene = nullptr;
 
 namespace {
 
+// Every failure to start or to rebuild ends with 1, so that a script or a
+// launcher sees it; the user's own ending (Esc, the close box, a quit
+// message, or No to going on in a window) with 0.
+constexpr int EXIT_FAILURE_CODE = 1;
+
 void destroyScene()
 {
     delete scene;
     scene = nullptr;
+}
+
+// The code when no window could be had: the box has told why.
+int noWindowCode()
+{
+    return windowDeclined ? 0 : EXIT_FAILURE_CODE;
 }
 
 }  // namespace
@@ -34,7 +45,7 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
     }
 
     if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen))
-        return 0;
+        return noWindowCode();
 
     int exitCode = 0;
     bool quitRequested = false;
@@ -65,8 +76,11 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
             killGLWindow();
             if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits,
                                 !settings.fullscreen))
-                return 0;
+                return noWindowCode();
         }
+
+        // Keys tapped before this frame have been seen by it: their key-ups count now.
+        releaseTappedKeys();
 
         if (quitRequested)
             break;
