@@ -9,6 +9,7 @@
 #include "state/window_handles.h"
 #include "tests/camera/x_pointer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/desktop.h"
 #include "tests/support/gl_test_window.h"
 
 namespace {
@@ -54,12 +55,14 @@ TEST(CursorCapture, Q3ModeHoldsTheXPointerAtTheWindowsCentreOnlyWhileTheWindowHa
     ASSERT_GL_READY(gl);
     XServerPointer x;
     ASSERT_TRUE(x.open());
+    Desktop desktop;
+    ASSERT_TRUE(desktop.open());
     window = gl.handle();
     Point centre{100, 50};  // halved by integer division
     ASSERT_TRUE(platform().clientToScreen(window, centre));
 
     // Another window has the focus: the camera leaves the pointer alone.
-    x.focusOtherWindow();
+    desktop.focusOtherWindow(900, 700);
     ASSERT_TRUE(focusBecomes(false));
     x.moveTo(17, 23);
     {
@@ -86,7 +89,7 @@ TEST(CursorCapture, Q3ModeHoldsTheXPointerAtTheWindowsCentreOnlyWhileTheWindowHa
         EXPECT_NEAR(heading(camera) - start, -0.05, 1e-5);
 
         // The focus goes: the pointer is the user's and stays where it is put.
-        x.focusOtherWindow();
+        desktop.focusOtherWindow(900, 700);
         ASSERT_TRUE(focusBecomes(false));
         camera.navigate(50.0f, 257);
         EXPECT_FALSE(camera.pointerHeld);

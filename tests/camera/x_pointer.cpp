@@ -4,7 +4,6 @@
 
 struct XServerConnection {
     Display* display = nullptr;
-    Window other = 0;  // made by the first focusOtherWindow
 };
 
 XServerPointer::XServerPointer() : connection(std::make_unique<XServerConnection>())
@@ -38,22 +37,5 @@ void XServerPointer::moveTo(int x, int y) const
 {
     Display* display = connection->display;
     XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
-    XSync(display, False);
-}
-
-void XServerPointer::focusOtherWindow()
-{
-    Display* display = connection->display;
-    if (!connection->other) {
-        connection->other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 40, 30, 0, 0, 0);
-        // Only a viewable window takes the focus.
-        XSelectInput(display, connection->other, StructureNotifyMask);
-        XMapWindow(display, connection->other);
-        XEvent event;
-        do
-            XNextEvent(display, &event);
-        while (event.type != MapNotify);
-    }
-    XSetInputFocus(display, connection->other, RevertToParent, CurrentTime);
     XSync(display, False);
 }

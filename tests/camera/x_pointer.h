@@ -18,9 +18,6 @@ public:
     // Root-window coordinates; (-1, -1) when the server cannot say.
     void position(int& x, int& y) const;
     void moveTo(int x, int y) const;
-    // Gives the keyboard focus to a small window of this connection's own, as
-    // when the user turns to another program.
-    void focusOtherWindow();
 
 private:
     std::unique_ptr<XServerConnection> connection;
