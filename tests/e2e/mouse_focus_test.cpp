@@ -45,7 +45,7 @@ TEST(MouseInQ3Mode, IsHeldAtTheWindowsCentreWhileItHasTheFocusAndFreeWhileAnothe
     moveWindow(program.window(), 480, 360);
     runCommand("timeout 10 xdotool windowfocus --sync " + program.window());
     const ScreenPoint centre{480 + 400, 360 + 300};
-    ASSERT_TRUE(pointerComesTo(program, centre)) << "parked at the centre of the window, not at (400, 300)";
+    EXPECT_TRUE(pointerComesTo(program, centre)) << "parked at the centre of the window, not at (400, 300)";
 
     // The left button held there goes to the window: in the start mode it brings the eye nearer.
     const Picture before = program.screenshot();

@@ -305,10 +305,12 @@ TEST_F(MainLoopTest, AConsumerClearsATappedKeyAndItActsOnce)
             KeyState['B'] = 0;
         }
     };
+    bool sent = false;
     platform.whenIdle = [&](int) {
-        if (fakeScene.frames == 0 && platform.messages.empty() && acted == 0 && KeyState['B'] == 0) {
+        if (!sent) {
             platform.messages.push_back(Message{nullptr, WM_KEYDOWN, 'B', 0});
             platform.messages.push_back(Message{nullptr, WM_KEYUP, 'B', 0});
+            sent = true;
         } else if (fakeScene.frames == 3) {
             platform.postQuitMessage(0);
         }
@@ -334,6 +336,8 @@ TEST_F(MainLoopTest, EscAndF1TappedBetweenTwoFramesAreSeen)
         } else if (fakeScene.frames == 2 && !escSent) {
             tap(VK_ESCAPE);
             escSent = true;
+        } else if (fakeScene.frames == 10) {
+            platform.postQuitMessage(2);  // a key went unseen
         }
     };
 
