@@ -1,7 +1,7 @@
 // What the program needs of the system it runs on: a window class and a window
 // with a window procedure, a display-mode change for fullscreen, a device
 // context with a pixel format, an OpenGL rendering context, a message queue,
-// modal message boxes, the cursor and two clocks.
+// modal message boxes, the keyboard focus, the cursor and two clocks.
 //
 // The program was written against a desktop API of windows, messages and
 // virtual-key codes, and this interface keeps those words: the window

@@ -23,7 +23,8 @@ void destroyScene()
     scene = nullptr;
 }
 
-// The code when no window could be had: the box has told why.
+// No window: the user said No to going on in a window (0), or a step failed
+// and its box has told which (1).
 int noWindowCode()
 {
     return windowDeclined ? 0 : EXIT_FAILURE_CODE;
