@@ -3,6 +3,7 @@
 #include "platform/virtual_keys.h"
 #include "state/key_state.h"
 #include "state/settings.h"
+#include "state/window_handles.h"
 
 namespace {
 
@@ -23,8 +24,19 @@ void releaseButtonEntries()
 
 }  // namespace
 
-Point screenCentre()
+bool windowHasFocus()
 {
+    return window && platform().getFocus() == window;
+}
+
+Point pointerCentre()
+{
+    Rect client;
+    if (window && platform().getClientRect(window, client)) {
+        Point centre{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
+        if (platform().clientToScreen(window, centre))
+            return centre;
+    }
     return Point{settings.width / 2, settings.height / 2};
 }
 
@@ -46,10 +58,10 @@ Camera::Camera()
 
 Camera::~Camera()
 {
-    // A drag's hide is in force while dragging, also when "q3" mode was
-    // entered during the drag (it does not hide a second time), so one show
+    // A drag's hide is in force while dragging, also when "q3" mode took
+    // hold during the drag (it does not hide a second time), so one show
     // balances either.
-    if (mouseCaptured || dragging) {
+    if (pointerHeld || dragging) {
         platform().setCursorPos(savedCursor.x, savedCursor.y);
         platform().showCursor(true);
     }
@@ -57,10 +69,8 @@ Camera::~Camera()
 
 void Camera::reset()
 {
-    if (mouseCaptured) {
-        Point centre = screenCentre();
-        platform().setCursorPos(centre.x, centre.y);
-    }
+    if (pointerHeld)
+        parkPointer();
     position = Vector3{0.0f, 0.0f, 10.0f};
     forward = Vector3{0.0f, 0.0f, -1.0f};
     up = Vector3{0.0f, 1.0f, 0.0f};
@@ -118,14 +128,10 @@ void Camera::bindMouseButtons(bool captured)
 
 void Camera::captureMouse()
 {
-    if (dragMode || !mouseCaptured) {
-        platform().getCursorPos(savedCursor);
-        // During a drag the cursor is hidden already.
-        if (!dragging)
-            platform().showCursor(false);
-    }
-    Point centre = screenCentre();
-    platform().setCursorPos(centre.x, centre.y);
+    if (windowHasFocus())
+        holdPointer();
+    else
+        letPointerGo();
     bindMouseButtons(true);
     releaseButtonEntries();
     mouseCaptured = true;
@@ -134,15 +140,46 @@ void Camera::captureMouse()
 
 void Camera::releaseMouse()
 {
-    if (mouseCaptured) {
+    if (pointerHeld) {
         platform().setCursorPos(savedCursor.x, savedCursor.y);
         platform().showCursor(true);
+        pointerHeld = false;
     }
     bindMouseButtons(false);
     dragging = false;
     releaseButtonEntries();
     mouseCaptured = false;
     dragMode = true;
+}
+
+// Takes the cursor from where it is (where releaseMouse and the destructor
+// give it back) and parks it at the centre of the window.
+void Camera::holdPointer()
+{
+    if (!pointerHeld) {
+        platform().getCursorPos(savedCursor);
+        // During a drag the cursor is hidden already.
+        if (!dragging)
+            platform().showCursor(false);
+        pointerHeld = true;
+    }
+    parkPointer();
+}
+
+// Another window has the keyboard: the cursor is the user's again, shown and
+// left where it is. A drag carried into "q3" mode ends with it.
+void Camera::letPointerGo()
+{
+    if (pointerHeld || dragging)
+        platform().showCursor(true);
+    pointerHeld = false;
+    dragging = false;
+}
+
+void Camera::parkPointer()
+{
+    parkedCursor = pointerCentre();
+    platform().setCursorPos(parkedCursor.x, parkedCursor.y);
 }
 
 bool Camera::active(CameraAction action) const

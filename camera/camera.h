@@ -2,12 +2,15 @@
 // for the modes that turn about it, the keys bound to each camera action, and
 // the state of the two mouse modes.
 //
-// "q3" mode (mouseCaptured): the cursor is hidden and held at the screen
-// centre, and its offset from there turns the view each frame. "3ds" mode
-// (dragMode): the cursor is free; while a button is held it is hidden and
-// every frame measures it against the point where the drag began, then puts
-// it back there. The cursor is hidden exactly while the camera is in "q3"
-// mode or dragging, and each hide is balanced by one show.
+// "q3" mode (mouseCaptured): while the window has the keyboard focus the
+// cursor is hidden and held at the centre of the window's client area
+// (pointerHeld), and its offset from there turns the view each frame. When
+// another window takes the focus the cursor is shown and left free where it
+// is; when the focus comes back it is taken again from where it is then.
+// "3ds" mode (dragMode): the cursor is free; while a button is held it is
+// hidden and every frame measures it against the point where the drag began,
+// then puts it back there. The cursor is hidden exactly while it is held or
+// dragging, and each hide is balanced by one show.
 //
 // The navigation mode word passed to navigate: the low byte picks the
 // rotation style (1 walk, 3 fly), bit 8 (ORBIT_MODE_BIT) orbits about `center`.
@@ -48,15 +51,15 @@ constexpr std::int32_t ORBIT_MODE_BIT = 256;
 
 class Camera {
 public:
-    // Starts in "q3" mode with the cursor hidden at the screen centre, orbiting,
-    // at the start view (not the reset view).
+    // Starts in "q3" mode, orbiting, at the start view (not the reset view);
+    // the cursor is held at once if the window has the focus, else once it has.
     Camera();
-    // Gives the cursor back: moved to where it was taken from and shown.
+    // Gives a held cursor back: moved to where it was taken from and shown.
     virtual ~Camera();
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
-    // Back to the reset view; in "q3" mode the cursor goes to the screen centre.
+    // Back to the reset view; a held cursor goes back to the centre.
     void reset();
     // Writes the key table; the mouse buttons only in "q3" mode, driving the
     // distance when `orbit` is set and the eye otherwise.
@@ -89,11 +92,19 @@ public:
     bool dragging = false;
     bool mouseCaptured = false;
     bool dragMode = false;
+    bool pointerHeld = false;  // "q3" mode holds the cursor: the window has the focus
+    Point parkedCursor;        // where the hold last put the cursor; the next offset is from here
 
 private:
     bool active(CameraAction action) const;
     void bindMouseButtons(bool captured);
+    void holdPointer();
+    void letPointerGo();
+    void parkPointer();
 };
 
-// The settings' window size halved, in screen coordinates.
-Point screenCentre();
+// Whether the program's window has the keyboard focus.
+bool windowHasFocus();
+// The centre of the window's client area in screen coordinates; without a
+// window, the settings' window size halved.
+Point pointerCentre();

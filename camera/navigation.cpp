@@ -74,13 +74,22 @@ void Camera::navigate(float frameRate, std::int32_t mode)
         pitch -= turn;
 
     if (mouseCaptured) {
-        const Point centre = screenCentre();
-        // A cursor that cannot be read counts as not moved.
-        Point cursor = centre;
-        platform().getCursorPos(cursor);
-        yaw -= static_cast<float>(cursor.x - centre.x) * MOUSE_TURN;
-        pitch -= static_cast<float>(cursor.y - centre.y) * MOUSE_TURN;
-        platform().setCursorPos(centre.x, centre.y);
+        if (!windowHasFocus()) {
+            letPointerGo();
+        } else if (!pointerHeld) {
+            // The focus came back: the cursor is taken where it is, and turns nothing yet.
+            holdPointer();
+        } else {
+            // Measured from where it was parked, so that a window that moved
+            // meanwhile turns nothing; then parked at the centre again.
+            const Point parked = parkedCursor;
+            // A cursor that cannot be read counts as not moved.
+            Point cursor = parked;
+            platform().getCursorPos(cursor);
+            yaw -= static_cast<float>(cursor.x - parked.x) * MOUSE_TURN;
+            pitch -= static_cast<float>(cursor.y - parked.y) * MOUSE_TURN;
+            parkPointer();
+        }
     }
 
     if (dragMode) {

@@ -1,7 +1,7 @@
 // What the program needs of the system it runs on: a window class and a window
 // with a window procedure, a display-mode change for fullscreen, a device
 // context with a pixel format, an OpenGL rendering context, a message queue,
-// modal message boxes, the cursor and two clocks.
+// modal message boxes, the keyboard focus, the cursor and two clocks.
 //
 // The program was written against a desktop API of windows, messages and
 // virtual-key codes, and this interface keeps those words: the window
@@ -169,7 +169,12 @@ public:
     virtual bool showWindow(WindowHandle window) = 0;
     virtual void setForegroundWindow(WindowHandle window) = 0;
     virtual void setFocus(WindowHandle window) = 0;
+    // The window that has the keyboard focus; null when it is none of this
+    // program's windows.
+    virtual WindowHandle getFocus() = 0;
     virtual bool getClientRect(WindowHandle window, Rect& rect) = 0;
+    // Turns a point of the window's client area into screen coordinates.
+    virtual bool clientToScreen(WindowHandle window, Point& point) = 0;
 
     // Device context and pixel format. choosePixelFormat returns 0 on failure.
     virtual DeviceContext getDC(WindowHandle window) = 0;

@@ -23,7 +23,9 @@
 // - A window larger than SDL makes is refused by createWindow, so that the
 //   failure is told at the window's step and not at the pixel format's.
 // - The window frame belongs to the window manager, outside the client area,
-//   so a window's outer size is its client size.
+//   so a window's outer size is its client size, and SDL's position of a
+//   window is that of its client area. The keyboard focus is SDL's, which
+//   follows the focus events as the queue is read.
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
@@ -478,6 +480,26 @@ void SdlPlatform::setFocus(WindowHandle window)
 {
     if (state->known(window) && window->sdl)
         SDL_SetWindowInputFocus(window->sdl);
+}
+
+WindowHandle SdlPlatform::getFocus()
+{
+    if (!state->videoStarted)
+        return nullptr;
+    SDL_Window* focused = SDL_GetKeyboardFocus();
+    return focused ? state->windowOf(SDL_GetWindowID(focused)) : nullptr;
+}
+
+bool SdlPlatform::clientToScreen(WindowHandle window, Point& point)
+{
+    if (!state->known(window) || !window->sdl)
+        return false;
+    // SDL places a window by its client area.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    point.x += x;
+    point.y += y;
+    return true;
 }
 
 bool SdlPlatform::getClientRect(WindowHandle window, Rect& rect)

@@ -27,7 +27,9 @@ public:
     bool showWindow(WindowHandle window) override;
     void setForegroundWindow(WindowHandle window) override;
     void setFocus(WindowHandle window) override;
+    WindowHandle getFocus() override;
     bool getClientRect(WindowHandle window, Rect& rect) override;
+    bool clientToScreen(WindowHandle window, Point& point) override;
     DeviceContext getDC(WindowHandle window) override;
     bool releaseDC(WindowHandle window, DeviceContext dc) override;
     int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) override;

@@ -7,6 +7,8 @@
 #include "state/settings.h"
 #include "shell/win_main.h"
 
+bool windowDeclined = false;
+
 namespace {
 
 void fillPixelFormat(int colorBits)
@@ -48,6 +50,7 @@ bool offerWindow(std::int32_t result)
                                        "Chyba", MB_YESNO | MB_ICONWARNING);
     if (answer == IDYES)
         return true;
+    windowDeclined = true;
     platform().messageBox(nullptr, "Program se uzavrie.", "ERROR", MB_OK | MB_ICONERROR);
     return false;
 }
@@ -71,6 +74,7 @@ void reportRelease(const char* text)
 bool createGLWindow(const char* title, int width, int height, int colorBits, bool fullscreenWanted)
 {
     settings.fullscreen = fullscreenWanted;
+    windowDeclined = false;
 
     WindowClass windowClass;
     windowClass.size = WINDOW_CLASS_RECORD_SIZE;

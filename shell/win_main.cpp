@@ -12,10 +12,22 @@ Scene* scene = nullptr;
 
 namespace {
 
+// Every failure to start or to rebuild ends with 1, so that a script or a
+// launcher sees it; the user's own ending (Esc, the close box, a quit
+// message, or No to going on in a window) with 0.
+constexpr int EXIT_FAILURE_CODE = 1;
+
 void destroyScene()
 {
     delete scene;
     scene = nullptr;
+}
+
+// No window: the user said No to going on in a window (0), or a step failed
+// and its box has told which (1).
+int noWindowCode()
+{
+    return windowDeclined ? 0 : EXIT_FAILURE_CODE;
 }
 
 }  // namespace
@@ -34,7 +46,7 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
     }
 
     if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits, settings.fullscreen))
-        return 0;
+        return noWindowCode();
 
     int exitCode = 0;
     bool quitRequested = false;
@@ -65,8 +77,11 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
             killGLWindow();
             if (!createGLWindow(WINDOW_TITLE, settings.width, settings.height, settings.colorBits,
                                 !settings.fullscreen))
-                return 0;
+                return noWindowCode();
         }
+
+        // Keys tapped before this frame have been seen by it: their key-ups count now.
+        releaseTappedKeys();
 
         if (quitRequested)
             break;

@@ -20,11 +20,12 @@ LResult windowProc(WindowHandle window, std::uint32_t message, WParam wParam, LP
         return 0;
     case WM_KEYDOWN:
         if (wParam < 256)
-            KeyState[wParam] = 1;
+            keyWentDown(static_cast<std::uint8_t>(wParam));
         return 0;
     case WM_KEYUP:
+        // A key tapped since the last frame stays down for the next one.
         if (wParam < 256)
-            KeyState[wParam] = 0;
+            keyWentUp(static_cast<std::uint8_t>(wParam));
         return 0;
     case WM_SYSCOMMAND:
         if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER)

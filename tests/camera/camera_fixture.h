@@ -1,5 +1,6 @@
-// A camera test's world: a scripted cursor, an empty KeyState and the default
-// settings (800 x 600, so the screen centre is (400, 300)).
+// A camera test's world: a scripted cursor, an empty KeyState, the default
+// settings, and an 800 x 600 window at the screen's top left corner that has
+// the keyboard focus (so the centre of its client area is (400, 300)).
 #pragma once
 
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "camera/camera.h"
 #include "state/key_state.h"
 #include "state/settings.h"
+#include "state/window_handles.h"
 #include "tests/support/scripted_platform.h"
 
 class CameraTest : public ::testing::Test {
@@ -22,9 +24,18 @@ protected:
         settings = Settings{};
         scripted.cursor = Point{123, 456};
         scripted.install();
+        WindowClass windowClass;
+        windowClass.className = "camera test";
+        scripted.registerClass(windowClass);
+        window = scripted.createWindow(0, "camera test", "camera test", 0, 0, 0, 800, 600, nullptr, nullptr);
+        scripted.focus = window;
     }
 
-    void TearDown() override { std::memset(KeyState, 0, sizeof KeyState); }
+    void TearDown() override
+    {
+        std::memset(KeyState, 0, sizeof KeyState);
+        window = nullptr;
+    }
 
     static void hold(const std::vector<int>& keys)
     {

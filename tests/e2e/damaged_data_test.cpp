@@ -5,7 +5,7 @@
 // of another format. The damaged copies are made here from the shipped files.
 //
 // A run that cannot build its scene shows the loader's own boxes, then
-// "Chyba pri vytvarani sceny.", and ends with exit code 0; a file that still
+// "Chyba pri vytvarani sceny.", and ends with exit code 1; a file that still
 // decodes leaves the program running normally. A JPEG file that the library
 // cannot decode is refused like any other texture, after the library's own
 // line. In every case the standard error stream holds exactly those lines
@@ -239,7 +239,7 @@ private:
 };
 
 enum class Ending {
-    SceneFails,  // the loader's boxes, then "Chyba pri vytvarani sceny.", exit code 0
+    SceneFails,  // the loader's boxes, then "Chyba pri vytvarani sceny.", exit code 1
     Runs,        // frames drawn; Esc ends it with exit code 0
 };
 
@@ -304,19 +304,16 @@ public:
     {
         if (!process->running())
             return false;
-        // The program handles every waiting message before it draws, so an Esc
-        // that goes down and up while a slow frame is drawn is never seen:
-        // press it again, as a user would, until the program ends.
+        // One tap of Esc once the scene is drawn; a tap counts even when it
+        // comes and goes during a slow frame.
         if (damaged.ending == Ending::Runs && fs::exists(probeFile)) {
-            const auto now = std::chrono::steady_clock::now();
-            if (escapes > 0 && now - lastEscape < std::chrono::seconds(2))
+            if (escapes > 0)
                 return true;
             const std::string id =
                 trimmed(x("xdotool search --onlyvisible --name '^Penumbrix$' 2>/dev/null | head -1"));
             if (!id.empty()) {
-                x("timeout 10 xdotool windowfocus --sync " + id + " keydown Escape sleep 0.2 keyup Escape");
+                x("timeout 10 xdotool windowfocus --sync " + id + " key Escape");
                 ++escapes;
-                lastEscape = now;
             }
             return true;
         }
@@ -340,10 +337,9 @@ public:
     const DamagedCase& damaged;
     const std::string folder;
     std::unique_ptr<ChildProcess> process;
-    int escapes = 0;  // Esc presses sent once the program drew its first frame
+    int escapes = 0;  // Esc taps sent once the program drew its first frame
     bool drewFrame = false;
     int answered = 0;
-    std::chrono::steady_clock::time_point lastEscape;
 
 private:
     std::string x(const std::string& command) const { return runCommand("DISPLAY=" + display + " " + command); }
@@ -485,7 +481,8 @@ TEST(DamagedData, EachDamagedFileEndsTheProgramWithItsMessageOrLeavesItRunning)
 
     const auto judge = [](DamagedRun& run) {
         const DamagedCase& damaged = run.damaged;
-        EXPECT_EQ(run.process->exitCode(), 0) << describe(damaged);
+        const int expectedCode = damaged.ending == Ending::Runs ? 0 : 1;
+        EXPECT_EQ(run.process->exitCode(), expectedCode) << describe(damaged);
         EXPECT_EQ(run.process->errorOutput(), damaged.errorOutput) << describe(damaged);
         if (damaged.ending == Ending::Runs) {
             EXPECT_GT(run.escapes, 0) << describe(damaged) << ": the program drew its scene";

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include "image/image_readers.h"
@@ -243,20 +245,41 @@ void DrivenProgram::keyUp(const std::string& key)
 
 void DrivenProgram::press(const std::string& key)
 {
+    // Bounded: xdotool waits for the focus forever when the window goes away meanwhile.
+    runCommand("timeout 10 xdotool windowfocus --sync " + windowId + " key " + key);
     // One frame may already be under way when the key arrives; the next one
-    // reads it. Two more make sure, and stay far below the keyboard's repeat delay.
-    keyDown(key);
+    // reads it, and one more makes sure.
     waitFrames(3);
-    keyUp(key);
-    waitFrames(2);
 }
 
-Picture DrivenProgram::screenshot()
+bool DrivenProgram::tapBetweenFrames(const std::string& key)
+{
+    const pid_t pid = child->pid();
+    // Stopped, as /proc tells: "State:\tT (stopped)".
+    auto stopped = [pid] {
+        return runCommand("awk '/^State:/ {print $2}' /proc/" + std::to_string(pid) + "/status 2>/dev/null")
+                   .rfind('T', 0) == 0;
+    };
+    if (kill(pid, SIGSTOP) != 0 || !waitUntil(stopped, 30, 0.005)) {
+        ADD_FAILURE() << "the program could not be stopped for a tap of " << key;
+        kill(pid, SIGCONT);
+        return false;
+    }
+    runCommand("timeout 10 xdotool windowfocus --sync " + windowId + " key " + key);
+    kill(pid, SIGCONT);
+    waitFrames(3);
+    return true;
+}
+
+Picture DrivenProgram::screenshot(bool betweenFrames)
 {
     char name[32];
     std::snprintf(name, sizeof name, "screen%03d.bmp", nextScreenshot);
     std::string path = directory.path() + "/" + name;
-    press("F12");
+    if (betweenFrames)
+        tapBetweenFrames("F12");
+    else
+        press("F12");
     // The file is written whole inside the frame that saw the key.
     if (!waitUntil([&] { return fs::exists(path); }, 30)) {
         ADD_FAILURE() << "F12 wrote no " << name << " within 30 s";
@@ -308,8 +331,20 @@ bool DrivenProgram::answerBox(const std::string& caption, const std::string& key
 
 bool DrivenProgram::quit()
 {
-    keyDown("Escape");
-    bool ended = child->waitForExit(60);
-    keyUp("Escape");
-    return ended;
+    runCommand("timeout 10 xdotool windowfocus --sync " + windowId + " key Escape");
+    return child->waitForExit(60);
+}
+
+std::pair<int, int> DrivenProgram::pointer() const
+{
+    // "X=880\nY=660\nSCREEN=0\nWINDOW=...".
+    std::istringstream shell(runCommand("xdotool getmouselocation --shell 2>/dev/null"));
+    int x = -1, y = -1;
+    for (std::string line; std::getline(shell, line);) {
+        if (line.rfind("X=", 0) == 0)
+            x = std::atoi(line.c_str() + 2);
+        if (line.rfind("Y=", 0) == 0)
+            y = std::atoi(line.c_str() + 2);
+    }
+    return {x, y};
 }

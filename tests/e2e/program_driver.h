@@ -6,16 +6,19 @@
 // grabs of its window from the X server (the screenshot is taken before the
 // text is drawn, the grab shows what the user sees).
 //
-// Nothing here waits for a time it guesses: the program processes every
-// waiting message before it draws, so a key that went down and up between
-// two frames would never be seen. Keys are held until the probe has counted
-// frames presented since the key went down, and pictures are taken once
-// frames have been presented since the last key went up.
+// Nothing here waits for a time it guesses: keys are tapped as xdotool taps
+// them (down and up at once), and pictures are taken once the probe has
+// counted frames presented since the key. A key tapped between two frames
+// counts in the next one, so a tap needs no hold. To make sure that a tap
+// comes and goes between two frames, tapBetweenFrames stops the program
+// while xdotool taps, so that both messages wait for the same turn of its
+// loop, as they do behind a slow frame.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -94,12 +97,16 @@ public:
     // xdotool key names ("z", "F12", "ctrl+l").
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
-    // Down until the program has surely seen it, up, and frames drawn after it.
+    // A tap, and frames drawn after it.
     void press(const std::string& key);
+    // A tap while the program is stopped, and frames drawn after it; false
+    // when the program could not be stopped.
+    bool tapBetweenFrames(const std::string& key);
 
-    // F12; the new screenshot file read back. Empty when none came, which
-    // fails the test; so does a grab that brings no picture.
-    Picture screenshot();
+    // F12 (tapped between two frames if asked); the new screenshot file read
+    // back. Empty when none came, which fails the test; so does a grab that
+    // brings no picture.
+    Picture screenshot(bool betweenFrames = false);
     // The window as the X server shows it now, after frames drawn since the last key.
     Picture grab();
 
@@ -109,6 +116,9 @@ public:
 
     // Esc; true when the program ended.
     bool quit();
+
+    // Where the X pointer is, in screen coordinates.
+    std::pair<int, int> pointer() const;
 
 private:
     ScratchDirectory directory;

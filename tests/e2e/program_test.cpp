@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <sstream>
 
 #include "tests/scene/scene_files.h"
@@ -104,30 +103,13 @@ private:
     bool ready = false;
 };
 
-// Presses and releases each key as a person does, holding it for a tenth of a
-// second: the program handles every waiting message before it draws a frame,
-// so a press and release that arrive together (as `xdotool key` sends them)
-// are both handled before any frame looks at the key.
+// Taps the keys into window `id` as `xdotool key` does, down and up at once:
+// a key tapped between two frames, or while a scene loads, counts at the next
+// frame.
 void typeInto(const std::string& id, const std::string& keys)
 {
-    std::istringstream each(keys);
-    std::string strokes;
-    for (std::string key; each >> key;)
-        strokes += " keydown " + key + " sleep 0.1 keyup " + key + " sleep 0.03";
     // Bounded: xdotool waits for the focus forever when the window goes away meanwhile.
-    runCommand("timeout 10 xdotool windowfocus --sync " + id + strokes);
-}
-
-// Holds `key` down in window `id` until `done` holds (or 30 seconds pass),
-// then lets it go. The program reads keys as they stand at each frame, so a
-// tap that begins and ends while it is busy (loading a scene) never counts;
-// a held key counts at the next frame.
-bool holdUntil(const std::string& id, const std::string& key, const std::function<bool()>& done)
-{
-    runCommand("timeout 10 xdotool windowfocus --sync " + id + " keydown " + key);
-    bool happened = waitUntil(done, 30, 0.02);
-    runCommand("timeout 10 xdotool keyup " + key);
-    return happened;
+    runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + keys);
 }
 
 // The program, started in a scratch folder with the OpenGL probe preloaded.
@@ -285,15 +267,10 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
         30, 0.1);
     ASSERT_FALSE(windowed.empty());
     EXPECT_NE(windowed, fullscreen) << "F1 made a new window";
-    // The new window shows before its scene has loaded, and a press and
-    // release that both arrive meanwhile pass before any frame sees them:
-    // press again, as a user would, until the program ends.
-    bool ended = false;
-    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-        typeInto(windowed, "Escape");
-        ended = program->waitForExit(3);
-    }
-    ASSERT_TRUE(ended);
+    // The new window shows before its scene has loaded; a tap meanwhile
+    // counts at its first frame.
+    typeInto(windowed, "Escape");
+    ASSERT_TRUE(program->waitForExit(30));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "");
 }
@@ -310,7 +287,7 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds)
                          directory.path());
 
     ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 1) << "a failed start";
     std::string errors = program.errorOutput();
     EXPECT_NE(errors.find("ERROR: Chyba pri registracii triedy okna.\n"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
@@ -328,7 +305,7 @@ TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
     ASSERT_FALSE(box.empty()) << "the message is a box on the screen";
     typeInto(box, "Return");
     ASSERT_TRUE(program->waitForExit(30));
-    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->exitCode(), 1) << "a failed start";
     std::string errors = program->errorOutput();
     EXPECT_EQ(errors.find("PixelFormat"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
@@ -345,11 +322,14 @@ TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsMode
     auto screenBecomes = [](std::pair<int, int> size) {
         return waitUntil([&] { return screenSize() == size; }, 30, 0.1);
     };
-    // F1 held until the window it was pressed in is gone; then the new one.
+    // F1 tapped; once the window it was tapped in is gone, the new one.
     auto switchFrom = [](const std::string& old) {
-        holdUntil(old, "F1", [&] {
-            return runCommand("xdotool search --onlyvisible --name '^Penumbrix$'").find(old) == std::string::npos;
-        });
+        typeInto(old, "F1");
+        waitUntil(
+            [&] {
+                return runCommand("xdotool search --onlyvisible --name '^Penumbrix$'").find(old) == std::string::npos;
+            },
+            30, 0.02);
         return windowTitled("Penumbrix", 30);
     };
 
@@ -375,7 +355,7 @@ TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsMode
     ASSERT_FALSE(again.empty()) << program->errorOutput();
     EXPECT_TRUE(screenBecomes(fullscreenMode)) << "and F1 goes back to fullscreen";
 
-    EXPECT_TRUE(holdUntil(again, "Escape", [&] { return !program->running(); }));
+    typeInto(again, "Escape");
     ASSERT_TRUE(program->waitForExit(30));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_TRUE(screenBecomes(desktop)) << "the end gives the mode back";

@@ -390,9 +390,7 @@ TEST_F(StillScene, HHoldsTheHelpOverThePictureDarkenedBelowTheStatusLineAndCtrlL
     program.keyDown("h");
     program.waitFrames(3);
     Picture english = program.grab();
-    program.keyDown("ctrl+l");
-    program.waitFrames(3);
-    program.keyUp("ctrl+l");
+    program.press("ctrl+l");
     Picture slovak = program.grab();
     program.keyUp("h");
     Picture released = program.grab();
@@ -571,8 +569,9 @@ class MissingFile : public testing::TestWithParam<MissingFiles> {};
 
 // Every loader reports its own file; the scene is given up only after all
 // seven models were tried (so with every model missing there are seven
-// boxes), but right after the font, which comes before them.
-TEST_P(MissingFile, ShowsTheLoadersBoxThenTheScenesAndEndsWithZero)
+// boxes), but right after the font, which comes before them. A start that
+// fails ends with exit code 1.
+TEST_P(MissingFile, ShowsTheLoadersBoxThenTheScenesAndEndsWithOne)
 {
     const MissingFiles& row = GetParam();
     ProgramSetup setup;
@@ -586,7 +585,7 @@ TEST_P(MissingFile, ShowsTheLoadersBoxThenTheScenesAndEndsWithZero)
         ASSERT_TRUE(program.answerBox(box.caption)) << box.line();
     }
     ASSERT_TRUE(program.process().waitForExit(60));
-    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(program.process().exitCode(), 1);
     EXPECT_EQ(program.process().errorOutput(), expected) << "these boxes only, and no sanitizer report";
 }
 

@@ -47,6 +47,7 @@ void SceneTest::SetUp()
     windowSystem = setPlatform(test.get());
     window = gl.handle();
     deviceContext = gl.deviceContext();
+    test->focus = window;
 }
 
 void SceneTest::TearDown()

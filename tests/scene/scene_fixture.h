@@ -30,6 +30,7 @@ public:
     std::vector<std::string> boxes;  // "caption: text" of every box shown
     std::int64_t counter = 0;
     Point cursor;
+    WindowHandle focus = nullptr;
     int cursorCount = 0;
     int swaps = 0;
 
@@ -56,7 +57,10 @@ public:
     bool showWindow(WindowHandle window) override { return real.showWindow(window); }
     void setForegroundWindow(WindowHandle window) override { real.setForegroundWindow(window); }
     void setFocus(WindowHandle window) override { real.setFocus(window); }
+    // The test's window has the focus, whatever the X server says.
+    WindowHandle getFocus() override { return focus; }
     bool getClientRect(WindowHandle window, Rect& rect) override { return real.getClientRect(window, rect); }
+    bool clientToScreen(WindowHandle window, Point& point) override { return real.clientToScreen(window, point); }
     DeviceContext getDC(WindowHandle window) override { return real.getDC(window); }
     bool releaseDC(WindowHandle window, DeviceContext dc) override { return real.releaseDC(window, dc); }
     int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) override

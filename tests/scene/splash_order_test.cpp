@@ -56,6 +56,7 @@ protected:
             return;
         auto recording = std::make_unique<RecordingPlatform>(gl.realPlatform(), gl);
         record = recording.get();
+        recording->focus = test->focus;  // the camera takes the cursor only with the focus
         setPlatform(recording.get());
         test = std::move(recording);
     }

@@ -36,6 +36,8 @@ void Scene::frame()
 {
     ++fakeScene.frames;
     record("frame");
+    if (fakeScene.duringFrame)
+        fakeScene.duringFrame();
 }
 
 void Scene::resize(std::int32_t width, std::int32_t height)

@@ -3,6 +3,7 @@
 // scripted platform's call list, and fails its construction when told to.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@ struct FakeSceneScript {
     std::vector<std::pair<int, int>> resizes;
     // Construction number n (from 1) fails when n is in this list.
     std::vector<int> failingConstructions;
+    // Called inside every frame, where the real frame reads the keys.
+    std::function<void()> duringFrame;
 };
 
 extern FakeSceneScript fakeScene;

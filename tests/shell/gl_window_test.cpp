@@ -114,6 +114,7 @@ TEST_P(FailingStepTest, ShowsOneBoxAfterTheModeIsRestored)
     EXPECT_EQ(platform.countCalls("unregisterClass"), 1);
     expectNothingHeld();
     EXPECT_EQ(fakeScene.constructed, fakeScene.destroyed);
+    EXPECT_FALSE(windowDeclined) << "a failure, not the user's choice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailingStepTest,
@@ -193,6 +194,7 @@ TEST_F(GlWindowTest, DecliningTheWindowEndsTheProgram)
     EXPECT_EQ(platform.boxes[2].type, MB_OK | MB_ICONERROR);
     EXPECT_EQ(platform.countCalls("createWindow"), 0);
     EXPECT_EQ(scene, nullptr);
+    EXPECT_TRUE(windowDeclined) << "the user ended it";
 }
 
 // The system changes the display mode as the fullscreen window appears; when
@@ -241,6 +243,7 @@ TEST_F(GlWindowTest, DecliningTheWindowAfterAModeTheDisplayDidNotTakeEndsTheProg
     EXPECT_EQ(platform.countCalls("unregisterClass"), 1);
     EXPECT_EQ(fakeScene.constructed, 0);
     expectNothingHeld();
+    EXPECT_TRUE(windowDeclined);
 }
 
 TEST_F(GlWindowTest, AWindowThatDoesNotShowAsAskedIsKept)

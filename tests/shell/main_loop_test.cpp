@@ -177,7 +177,7 @@ TEST_F(MainLoopTest, AFailingRebuildEndsTheProgramAtOnce)
             press(VK_F1);
     };
 
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
 
     EXPECT_EQ(lastIdle, 2) << "no iteration after the failed rebuild";
     EXPECT_EQ(fakeScene.frames, 1);
@@ -185,16 +185,168 @@ TEST_F(MainLoopTest, AFailingRebuildEndsTheProgramAtOnce)
     EXPECT_EQ(window, nullptr);
 }
 
-TEST_F(MainLoopTest, AFailedStartEndsWithCodeZero)
+TEST_F(MainLoopTest, AFailedStartEndsWithCodeOne)
 {
     settingsFile("fullscreen=n\n");
     platform.failing.insert("createContext");
     bool looped = false;
     platform.whenIdle = [&](int) { looped = true; };
 
-    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(), 1);
     EXPECT_FALSE(looped);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR|Nejde vytvorit GL Rendering Context."});
+}
+
+TEST_F(MainLoopTest, AFailedSceneAtStartEndsWithCodeOne)
+{
+    settingsFile("fullscreen=n\n");
+    fakeScene.failingConstructions = {1};
+
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR|Chyba pri vytvarani sceny."});
+}
+
+// No to going on in a window is the user's choice to end, at the start as at an F1.
+TEST_F(MainLoopTest, NoToGoingOnInAWindowEndsWithCodeZero)
+{
+    settingsFile("fullscreen=y\n");
+    platform.displayChangeResult = DISP_CHANGE_BADMODE;
+    platform.boxAnswers = {IDOK, IDNO};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(boxTexts().back(), "ERROR|Program se uzavrie.");
+    EXPECT_EQ(fakeScene.constructed, 0);
+}
+
+TEST_F(MainLoopTest, NoToGoingOnInAWindowAtAnF1EndsWithCodeZero)
+{
+    settingsFile("fullscreen=n\n");
+    platform.displayChangeResult = DISP_CHANGE_BADMODE;
+    platform.boxAnswers = {IDOK, IDNO};
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1)
+            press(VK_F1);
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(boxTexts().back(), "ERROR|Program se uzavrie.");
+    EXPECT_EQ(fakeScene.constructed, 1);
+}
+
+TEST_F(MainLoopTest, AFailedRebuildAfterAYesToAWindowEndsWithCodeOne)
+{
+    settingsFile("fullscreen=n\n");
+    platform.displayChangeResult = DISP_CHANGE_BADMODE;
+    platform.boxAnswers = {IDOK, IDYES};
+    fakeScene.failingConstructions = {2};
+    platform.whenIdle = [&](int idle) {
+        if (idle == 1)
+            press(VK_F1);
+    };
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(boxTexts().back(), "ERROR|Chyba pri vytvarani sceny.");
+}
+
+// Key messages that arrive before a frame, by the frame they come before
+// (from 1), and what the key's slot reads in each frame and after the last.
+struct TapCase {
+    const char* name;
+    std::vector<std::vector<std::uint32_t>> before;  // WM_KEYDOWN / WM_KEYUP before frame 1, 2, ...
+    std::vector<int> seen;                           // KeyState in frame 1, 2, ...
+    int after;                                       // KeyState once the frames are done
+
+    friend void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TappedKeyTest : public MainLoopTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TappedKeyTest, AKeyThatWentDownSinceTheLastFrameIsDownInTheNext)
+{
+    const TapCase& c = GetParam();
+    constexpr std::uint8_t KEY = 'B';
+    settingsFile("fullscreen=n\n");
+    std::vector<int> seen;
+    fakeScene.duringFrame = [&] { seen.push_back(KeyState[KEY]); };
+    std::size_t sent = 0;
+    platform.whenIdle = [&](int) {
+        // The messages meant for before frame n + 1 go in once n frames have run.
+        if (sent < c.before.size() && fakeScene.frames == static_cast<int>(sent)) {
+            for (std::uint32_t message : c.before[sent])
+                platform.messages.push_back(Message{nullptr, message, KEY, 0});
+            ++sent;
+        } else if (fakeScene.frames == static_cast<int>(c.seen.size())) {
+            platform.postQuitMessage(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(KeyState[KEY], c.after);
+}
+
+constexpr std::uint32_t DOWN = WM_KEYDOWN;
+constexpr std::uint32_t UP = WM_KEYUP;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TappedKeyTest,
+    ::testing::Values(TapCase{"TappedBetweenTwoFrames", {{DOWN, UP}}, {1, 0}, 0},
+                      TapCase{"HeldAcrossFrames", {{DOWN}, {}, {UP}}, {1, 1, 0}, 0},
+                      TapCase{"TappedTwiceBetweenTheSameFrames", {{DOWN, UP, DOWN, UP}}, {1, 0}, 0},
+                      TapCase{"TappedThenPressedAgain", {{DOWN, UP, DOWN}}, {1, 1}, 1},
+                      TapCase{"HeldThenReleasedAndTappedAgain", {{DOWN}, {UP, DOWN, UP}}, {1, 1, 0}, 0},
+                      TapCase{"AutoRepeatThenReleased", {{DOWN}, {DOWN}, {DOWN, UP}}, {1, 1, 1, 0}, 0},
+                      TapCase{"UpWithoutDown", {{UP}}, {0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainLoopTest, AConsumerClearsATappedKeyAndItActsOnce)
+{
+    settingsFile("fullscreen=n\n");
+    int acted = 0;
+    fakeScene.duringFrame = [&] {
+        if (KeyState['B']) {
+            ++acted;
+            KeyState['B'] = 0;
+        }
+    };
+    bool sent = false;
+    platform.whenIdle = [&](int) {
+        if (!sent) {
+            platform.messages.push_back(Message{nullptr, WM_KEYDOWN, 'B', 0});
+            platform.messages.push_back(Message{nullptr, WM_KEYUP, 'B', 0});
+            sent = true;
+        } else if (fakeScene.frames == 3) {
+            platform.postQuitMessage(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(KeyState['B'], 0);
+}
+
+TEST_F(MainLoopTest, EscAndF1TappedBetweenTwoFramesAreSeen)
+{
+    settingsFile("fullscreen=n\n");
+    auto tap = [&](std::uint8_t key) {
+        platform.messages.push_back(Message{nullptr, WM_KEYDOWN, key, 0});
+        platform.messages.push_back(Message{nullptr, WM_KEYUP, key, 0});
+    };
+    bool f1Sent = false, escSent = false;
+    platform.whenIdle = [&](int) {
+        if (fakeScene.frames == 1 && !f1Sent) {
+            tap(VK_F1);
+            f1Sent = true;
+        } else if (fakeScene.frames == 2 && !escSent) {
+            tap(VK_ESCAPE);
+            escSent = true;
+        } else if (fakeScene.frames == 10) {
+            platform.postQuitMessage(2);  // a key went unseen
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(fakeScene.constructed, 2) << "F1 rebuilt";
+    EXPECT_EQ(fakeScene.frames, 3) << "Esc ended after the frame that saw it";
+    EXPECT_EQ(KeyState[VK_F1], 0);
 }
 
 struct StartCase {

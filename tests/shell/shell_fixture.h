@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         std::memset(KeyState, 0, sizeof KeyState);
+        releaseTappedKeys();  // no key went down since a frame
         sceneFailed = false;
         settings = Settings{};
         glExtensions = GlExtensions{};

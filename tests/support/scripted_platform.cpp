@@ -106,9 +106,15 @@ void ScriptedPlatform::setForegroundWindow(WindowHandle)
     calls.push_back("setForegroundWindow");
 }
 
-void ScriptedPlatform::setFocus(WindowHandle)
+void ScriptedPlatform::setFocus(WindowHandle window)
 {
     calls.push_back("setFocus");
+    focus = window;
+}
+
+WindowHandle ScriptedPlatform::getFocus()
+{
+    return windowInfo.count(focus) ? focus : nullptr;
 }
 
 bool ScriptedPlatform::getClientRect(WindowHandle window, Rect& rect)
@@ -118,6 +124,15 @@ bool ScriptedPlatform::getClientRect(WindowHandle window, Rect& rect)
         return false;
     rect = Rect{0, 0, clientWidth >= 0 ? clientWidth : it->second.width,
                 clientHeight >= 0 ? clientHeight : it->second.height};
+    return true;
+}
+
+bool ScriptedPlatform::clientToScreen(WindowHandle window, Point& point)
+{
+    if (!windowInfo.count(window))
+        return false;
+    point.x += clientOrigin.x;
+    point.y += clientOrigin.y;
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     std::set<std::string> missingEntryPoints;
     int clientWidth = -1;             // client size of windows; -1 takes the created size
     int clientHeight = -1;
+    Point clientOrigin;               // where every window's client area starts on the screen
+    WindowHandle focus = nullptr;     // the window with the keyboard focus; setFocus sets it
 
     bool hasCounter = true;
     std::int64_t counterFrequency = 1000000;
@@ -88,7 +90,9 @@ public:
     bool showWindow(WindowHandle window) override;
     void setForegroundWindow(WindowHandle window) override;
     void setFocus(WindowHandle window) override;
+    WindowHandle getFocus() override;
     bool getClientRect(WindowHandle window, Rect& rect) override;
+    bool clientToScreen(WindowHandle window, Point& point) override;
     DeviceContext getDC(WindowHandle window) override;
     bool releaseDC(WindowHandle window, DeviceContext dc) override;
     int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) override;

@@ -36,7 +36,9 @@ public:
     bool showWindow(WindowHandle) override { return false; }
     void setForegroundWindow(WindowHandle) override {}
     void setFocus(WindowHandle) override {}
+    WindowHandle getFocus() override { return nullptr; }
     bool getClientRect(WindowHandle, Rect&) override { return false; }
+    bool clientToScreen(WindowHandle, Point&) override { return false; }
     DeviceContext getDC(WindowHandle) override { return nullptr; }
     bool releaseDC(WindowHandle, DeviceContext) override { return false; }
     int choosePixelFormat(DeviceContext, const PixelFormatRequest&) override { return 0; }
