@@ -107,7 +107,10 @@ private:
 // Presses and releases each key as a person does, holding it for a tenth of a
 // second: the program handles every waiting message before it draws a frame,
 // so a press and release that arrive together (as `xdotool key` sends them)
-// are both handled before any frame looks at the key.
+// are both handled before any frame looks at the key. A frame that takes
+// longer than the tenth misses the key all the same, so keys that act at a
+// frame go in through holdUntil; these are for message boxes and for keys
+// that act as messages (Alt+F4).
 void typeInto(const std::string& id, const std::string& keys)
 {
     std::istringstream each(keys);
@@ -118,16 +121,26 @@ void typeInto(const std::string& id, const std::string& keys)
     runCommand("timeout 10 xdotool windowfocus --sync " + id + strokes);
 }
 
-// Holds `key` down in window `id` until `done` holds (or 30 seconds pass),
-// then lets it go. The program reads keys as they stand at each frame, so a
-// tap that begins and ends while it is busy (loading a scene) never counts;
-// a held key counts at the next frame.
+// Holds `key` down in window `id` until `done` holds (a minute is only the
+// bound for a program that never reacts), then lets it go. The program reads
+// keys as they stand at each frame, so a tap that begins and ends while it is
+// busy (loading a scene, drawing a slow frame) never counts; a held key counts
+// at the next frame. The server repeats nothing meanwhile: a repeat that
+// reached the window F1 makes would switch again.
 bool holdUntil(const std::string& id, const std::string& key, const std::function<bool()>& done)
 {
+    runCommand("xset r off");
     runCommand("timeout 10 xdotool windowfocus --sync " + id + " keydown " + key);
-    bool happened = waitUntil(done, 30, 0.02);
+    bool happened = waitUntil(done, 60, 0.02);
     runCommand("timeout 10 xdotool keyup " + key);
+    runCommand("xset r on");
     return happened;
+}
+
+// Esc held until the program has ended.
+bool escapeEnds(const std::string& id, ChildProcess& program)
+{
+    return holdUntil(id, "Escape", [&] { return !program.running(); });
 }
 
 // The program, started in a scratch folder with the OpenGL probe preloaded.
@@ -157,7 +170,7 @@ public:
                 std::fclose(file);
                 return read == 4;
             },
-            20.0, 0.1);
+            60.0, 0.1);
         return values;
     }
 
@@ -191,8 +204,7 @@ TEST(Program, OpensAWindowOfTheConfiguredSizeWithStencilAndEndsOnEsc)
     EXPECT_EQ(viewportWidth, 640);
     EXPECT_EQ(viewportHeight, 480);
 
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "") << "no message box, no sanitizer report";
 }
@@ -213,8 +225,7 @@ TEST(Program, WithoutSettingsAsksAboutFullscreenAndNoGivesAWindow)
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(800, 600)) << "the default size, in a window";
     EXPECT_EQ(program.probe()[2], 800) << "drawing";
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
 }
 
@@ -256,8 +267,7 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(width - 100, height - 100));
     EXPECT_EQ(program.probe()[2], width - 100) << "drawing";
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
 }
 
@@ -274,7 +284,10 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
     ASSERT_FALSE(fullscreen.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(fullscreen), std::make_pair(width, height));
     EXPECT_EQ(program.probe()[2], width) << "drawing";
-    typeInto(fullscreen, "F1");
+    // Up once the window it went down in is gone.
+    holdUntil(fullscreen, "F1", [&] {
+        return runCommand("xdotool search --onlyvisible --name '^Penumbrix$'").find(fullscreen) == std::string::npos;
+    });
 
     std::string windowed;
     waitUntil(
@@ -285,15 +298,9 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
         30, 0.1);
     ASSERT_FALSE(windowed.empty());
     EXPECT_NE(windowed, fullscreen) << "F1 made a new window";
-    // The new window shows before its scene has loaded, and a press and
-    // release that both arrive meanwhile pass before any frame sees them:
-    // press again, as a user would, until the program ends.
-    bool ended = false;
-    for (int attempt = 0; attempt < 10 && !ended; ++attempt) {
-        typeInto(windowed, "Escape");
-        ended = program->waitForExit(3);
-    }
-    ASSERT_TRUE(ended);
+    // The new window shows before its scene has loaded; the held key counts
+    // at the first frame of the new scene.
+    ASSERT_TRUE(escapeEnds(windowed, *program));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "");
 }
