@@ -112,6 +112,13 @@ void typeInto(const std::string& id, const std::string& keys)
     runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + keys);
 }
 
+// Esc tapped; true once the program has ended (a minute bounds one that never reacts).
+bool escapeEnds(const std::string& id, ChildProcess& program)
+{
+    typeInto(id, "Escape");
+    return program.waitForExit(60);
+}
+
 // The program, started in a scratch folder with the OpenGL probe preloaded.
 class Program {
 public:
@@ -139,7 +146,7 @@ public:
                 std::fclose(file);
                 return read == 4;
             },
-            20.0, 0.1);
+            60.0, 0.1);
         return values;
     }
 
@@ -173,8 +180,7 @@ TEST(Program, OpensAWindowOfTheConfiguredSizeWithStencilAndEndsOnEsc)
     EXPECT_EQ(viewportWidth, 640);
     EXPECT_EQ(viewportHeight, 480);
 
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
     EXPECT_EQ(program->errorOutput(), "") << "no message box, no sanitizer report";
 }
@@ -195,8 +201,7 @@ TEST(Program, WithoutSettingsAsksAboutFullscreenAndNoGivesAWindow)
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(800, 600)) << "the default size, in a window";
     EXPECT_EQ(program.probe()[2], 800) << "drawing";
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
 }
 
@@ -238,8 +243,7 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
     ASSERT_FALSE(id.empty()) << program->errorOutput();
     EXPECT_EQ(windowSize(id), std::make_pair(width - 100, height - 100));
     EXPECT_EQ(program.probe()[2], width - 100) << "drawing";
-    typeInto(id, "Escape");
-    ASSERT_TRUE(program->waitForExit(30));
+    ASSERT_TRUE(escapeEnds(id, *program));
     EXPECT_EQ(program->exitCode(), 0);
 }
 

@@ -106,6 +106,17 @@ const Region MOUSE_MODE{52 * CELL, 0, 59 * CELL, STATUS_HEIGHT};
 const Region NAVIGATION_MODE{59 * CELL, 0, 800, STATUS_HEIGHT};
 const Region STATUS_BUT_RATE{20 * CELL, 0, 800, STATUS_HEIGHT};
 
+// The text is laid out on 800 x 600 units stretched over the whole window, so
+// a window of another size has its texts elsewhere: a region of those units
+// in the picture's pixels, grown to every pixel that the region touches.
+Region inPicture(const Region& units, const Picture& picture)
+{
+    auto down = [](int value, int size, int span) { return value * size / span; };
+    auto up = [](int value, int size, int span) { return (value * size + span - 1) / span; };
+    return Region{down(units.left, picture.width, 800), down(units.top, picture.height, 600),
+                  up(units.right, picture.width, 800), up(units.bottom, picture.height, 600)};
+}
+
 // Texts of the status line, found by where their glyphs stand. A glyph's
 // ink starts a pixel or two into its cell and its soft edge may reach a
 // pixel or two into the next one, so a text of n glyphs from column c has
@@ -484,8 +495,10 @@ TEST_P(F1, RebuildsTheSceneAndKeepsTheLightTheModesAndTheLanguage)
     // The pictures are taken at the camera's reset view (C puts it there, R
     // in the new scene), which does not depend on how the mouse stood when
     // the camera took hold of it. The light turns for a second first, so that
-    // a light put back at its start would show.
+    // a light put back at its start would show, and for frames drawn after
+    // that second (the first frames may be the splash page's).
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(program.waitFrames(5));
     program.press("b");
     program.press("c");
     program.press("v");
@@ -499,11 +512,19 @@ TEST_P(F1, RebuildsTheSceneAndKeepsTheLightTheModesAndTheLanguage)
     ASSERT_FALSE(picture.empty());
 
     auto pressF1 = [&] {
-        // Up as soon as the program has read it: the key stays down in the
-        // key state across the rebuild until its key-up arrives.
+        // A tap: the key counts at the next frame even when its release has
+        // come too. Then wait until the program has acted on it; a refused
+        // mode shows its box (and writes its line) instead of more frames.
+        const std::size_t written = program.process().errorOutput().size();
+        const long frames = program.frames();
         program.keyDown("F1");
-        program.waitFrames(2);
         program.keyUp("F1");
+        waitUntil(
+            [&] {
+                return program.frames() >= frames + 2 || program.process().errorOutput().size() > written ||
+                       !program.process().running();
+            },
+            60, 0.005);
     };
     pressF1();
     if (GetParam().fullscreenFits) {
@@ -532,8 +553,10 @@ TEST_P(F1, RebuildsTheSceneAndKeepsTheLightTheModesAndTheLanguage)
     program.keyUp("h");
     printFigure("pixels of the picture changed by F1", differingPixels(picture, pictureAfter, whole(picture)));
     EXPECT_EQ(differingPixels(picture, pictureAfter, whole(picture)), 0) << "the light stood still";
-    EXPECT_EQ(differingPixels(status, statusAfter, STATUS_BUT_RATE), 0) << "FLY & STRED, 3ds";
-    EXPECT_EQ(differingPixels(help, helpAfter, Region{0, STATUS_HEIGHT, help.width, help.height}), 0)
+    EXPECT_EQ(differingPixels(status, statusAfter, inPicture(STATUS_BUT_RATE, status)), 0) << "FLY & STRED, 3ds";
+    // Below the status line, from the first row that it does not touch.
+    const Region statusLine = inPicture(Region{0, 0, 800, STATUS_HEIGHT}, help);
+    EXPECT_EQ(differingPixels(help, helpAfter, Region{0, statusLine.bottom, help.width, help.height}), 0)
         << "the help in Slovak";
 
     EXPECT_EQ(program.glErrors(), 0);

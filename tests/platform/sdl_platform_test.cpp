@@ -1,16 +1,16 @@
 // The SDL platform on a real X server, driven by real key and mouse events.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
-#include <thread>
 
 #include "platform/messages.h"
 #include "platform/sdl_platform.h"
 #include "platform/virtual_keys.h"
 #include "tests/support/child_process.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -20,6 +20,12 @@ LResult recordingProc(WindowHandle window, std::uint32_t message, WParam wParam,
 {
     dispatched.push_back(Message{window, message, wParam, lParam});
     return platform().defWindowProc(window, message, wParam, lParam);
+}
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(" \n") + 1);
+    return text;
 }
 
 // The root window's size, as the X server reports it.
@@ -73,9 +79,13 @@ protected:
         sdl.setForegroundWindow(window);
         sdl.setFocus(window);
         drain();
-        xid = runCommand("xdotool search --name 'Platform test window' | head -1");
+        waitUntil(
+            [&] {
+                xid = trimmed(runCommand("xdotool search --name 'Platform test window' | head -1"));
+                return !xid.empty();
+            },
+            60);
         ASSERT_FALSE(xid.empty());
-        xid.erase(xid.find_last_not_of("\n") + 1);
         runCommand("timeout 10 xdotool windowfocus --sync " + xid + " mousemove --window " + xid + " 50 50");
         drain();
     }
@@ -88,8 +98,9 @@ protected:
             sdl.dispatchMessage(message);
     }
 
-    // Dispatches messages until `count` key or button messages have arrived, or 5 seconds pass.
-    std::vector<Message> collectInput(std::size_t count)
+    // Dispatches messages until the key or button messages that have arrived
+    // satisfy `complete`; a minute is only the bound for input that never comes.
+    std::vector<Message> collectInput(const std::function<bool(const std::vector<Message>&)>& complete)
     {
         std::vector<Message> input;
         waitUntil(
@@ -101,10 +112,16 @@ protected:
                         message.message != WM_SYSCOMMAND)
                         input.push_back(message);
                 }
-                return input.size() >= count;
+                return complete(input);
             },
-            5.0, 0.01);
+            60.0, 0.01);
         return input;
+    }
+
+    // Until `count` key or button messages have arrived.
+    std::vector<Message> collectInput(std::size_t count)
+    {
+        return collectInput([count](const std::vector<Message>& input) { return input.size() >= count; });
     }
 
     SdlPlatform sdl;
@@ -118,12 +135,6 @@ struct KeyCase {
     std::uint8_t key;       // the virtual-key code
     bool system;            // arrives as a system key
 };
-
-std::string trimmed(std::string text)
-{
-    text.erase(text.find_last_not_of(" \n") + 1);
-    return text;
-}
 
 // Puts the X server on another keyboard layout for as long as it lives, then
 // back on the one it found (whatever the test's outcome).
@@ -187,8 +198,11 @@ TEST_F(SdlPlatformTest, KeysArriveAsVirtualKeyCodes)
     }
     // xdotool presses the left Shift or Ctrl along with the right one, so two
     // presses of the same code can arrive together; count them as one.
+    // The last key's release comes last.
     std::vector<std::pair<std::uint32_t, WParam>> seen;
-    for (const Message& m : collectInput(expected.size() + 4)) {
+    for (const Message& m : collectInput([&](const std::vector<Message>& input) {
+             return !input.empty() && std::make_pair(input.back().message, input.back().wParam) == expected.back();
+         })) {
         if (seen.empty() || seen.back() != std::make_pair(m.message, m.wParam))
             seen.emplace_back(m.message, m.wParam);
     }
@@ -269,20 +283,29 @@ TEST_F(SdlPlatformTest, KeysHeldWithAltAreSystemKeysAndAltF4Closes)
 
 TEST_F(SdlPlatformTest, AHeldKeyRepeatsItsKeyDown)
 {
+    // The server repeats held keys unless told not to, as a program driven
+    // by another test that was stopped short may have left it.
+    runCommand("xset r on");
     open();
     ASSERT_FALSE(HasFatalFailure());
-    runCommand("xdotool keydown b sleep 1.2 keyup b");
     std::vector<Message> input;
-    waitUntil(
-        [&] {
-            Message message;
-            while (sdl.peekMessage(message)) {
-                if (message.message == WM_KEYDOWN || message.message == WM_KEYUP)
-                    input.push_back(message);
-            }
-            return !input.empty() && input.back().message == WM_KEYUP;
-        },
-        5.0, 0.01);
+    auto keyMessagesUntil = [&](const std::function<bool()>& complete) {
+        waitUntil(
+            [&] {
+                Message message;
+                while (sdl.peekMessage(message)) {
+                    if (message.message == WM_KEYDOWN || message.message == WM_KEYUP)
+                        input.push_back(message);
+                }
+                return complete();
+            },
+            60.0, 0.01);
+    };
+    // Held until the repeat has come, however long the server takes.
+    runCommand("xdotool keydown b");
+    keyMessagesUntil([&] { return input.size() >= 2; });
+    runCommand("xdotool keyup b");
+    keyMessagesUntil([&] { return !input.empty() && input.back().message == WM_KEYUP; });
     ASSERT_GE(input.size(), 3u) << "at least two key-downs and a key-up";
     for (std::size_t i = 0; i + 1 < input.size(); ++i)
         EXPECT_EQ(input[i].message, WM_KEYDOWN);
@@ -388,7 +411,7 @@ TEST_F(SdlPlatformTest, CursorMovesAndCountsItsVisibility)
     std::string location = runCommand("xdotool getmouselocation");
     EXPECT_NE(location.find("x:123 y:77"), std::string::npos) << location;
     Point point;
-    waitUntil([&] { return sdl.getCursorPos(point) && point.x == 123 && point.y == 77; }, 2.0);
+    waitUntil([&] { return sdl.getCursorPos(point) && point.x == 123 && point.y == 77; }, 60.0);
     EXPECT_EQ(point.x, 123);
     EXPECT_EQ(point.y, 77);
 
@@ -440,6 +463,34 @@ TEST_F(SdlPlatformTest, AWindowLargerThanTheSystemMakesIsRefusedWhereItIsMade)
     }
 }
 
+// Answers the box captioned $1 by the key $2, as a process of its own: SDL
+// shows a box from a child that it forks, and a thread of the test that ran
+// commands meanwhile could hand that child the write end of a pipe it was
+// reading, after which neither ever finished. The box is an SDL window of its
+// own, which xdotool search does not see and xwininfo does. A key goes to it
+// once it is on the screen and holds the focus; should the box still be
+// there a while later, the key goes again, after pauses that grow. The
+// script ends once the box has come and gone.
+constexpr const char* ANSWER_THE_BOX = R"(
+caption=$1 key=$2 shown=no pause=5
+while :; do
+  id=$(xwininfo -root -tree | grep -F "\"$caption\"" | awk '{print $1}' | head -1)
+  if [ -z "$id" ]; then
+    [ $shown = yes ] && exit 0
+  elif xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+    shown=yes
+    timeout 10 xdotool windowfocus --sync "$id" key "$key"
+    waited=0
+    while [ $waited -lt $pause ] && xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    [ $pause -lt 80 ] && pause=$((pause * 2))
+  fi
+  sleep 0.05
+done
+)";
+
 TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
 {
     struct Case {
@@ -452,23 +503,13 @@ TEST_F(SdlPlatformTest, MessageBoxesAreAnsweredByKeyboard)
         {MB_YESNO | MB_ICONWARNING, "Escape", IDNO},
         {MB_OK | MB_ICONERROR, "Return", IDOK},
     };
+    ScratchDirectory folder;
     for (const Case& c : cases) {
-        std::atomic<bool> done{false};
-        std::thread answerer([&] {
-            // The box is an SDL window of its own; xdotool search does not see it, xwininfo does.
-            // It can be on the screen a moment before it reads keys, so the key is pressed
-            // again until the box has answered.
-            while (!done) {
-                std::string id =
-                    trimmed(runCommand("xwininfo -root -tree | grep '\"Penumbrix question\"' | awk '{print $1}' | head -1"));
-                if (!id.empty())
-                    runCommand("timeout 10 xdotool windowfocus --sync " + id + " key " + c.key);
-                waitUntil([&] { return done.load(); }, 0.5, 0.02);
-            }
-        });
+        SCOPED_TRACE(c.key);
+        ChildProcess answerer({"/bin/sh", "-c", ANSWER_THE_BOX, "answer", "Penumbrix question", c.key}, folder.path());
         int answer = sdl.messageBox(nullptr, "Chcete pokra\xE8ovat?", "Penumbrix question", c.type);
-        done = true;
-        answerer.join();
-        EXPECT_EQ(answer, c.answer) << c.key;
+        EXPECT_EQ(answer, c.answer);
+        // Gone by itself, so that no key of this box reaches the next one.
+        EXPECT_TRUE(answerer.waitForExit(60)) << answerer.output() << answerer.errorOutput();
     }
 }
