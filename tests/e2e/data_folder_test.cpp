@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::pair<int, int> windowSizeOf(const std::string& id)
-{
-    const std::string info = runCommand("xwininfo -id " + id);
-    auto field = [&](const char* name) {
-        const std::size_t at = info.find(name);
-        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
-    };
-    return {field("  Width:"), field("  Height:")};
-}
-
 // Ends the program with Esc: exit code 0, and nothing on standard error (no
 // box, no sanitizer report).
 void expectQuietEnd(DrivenProgram& program)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <cctype>
 #include <set>
@@ -74,6 +75,16 @@ int Picture::value(int x, int y) const
 Region whole(const Picture& picture)
 {
     return Region{0, 0, picture.width, picture.height};
+}
+
+std::pair<int, int> windowSizeOf(const std::string& id)
+{
+    const std::string info = runCommand("xwininfo -id " + id);
+    auto field = [&](const char* name) {
+        const std::size_t at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
+    };
+    return {field("  Width:"), field("  Height:")};
 }
 
 int blackPixels(const Picture& picture, const Region& region)

@@ -53,6 +53,9 @@ struct Region {
     int bottom = 0;
 };
 
+// The size of X window `id` as the X server has it (0, 0 when it has none).
+std::pair<int, int> windowSizeOf(const std::string& id);
+
 // Pixels of the region that are exactly black (the clear colour).
 int blackPixels(const Picture& picture, const Region& region);
 // Pixels of the region whose colour differs between two pictures of one size

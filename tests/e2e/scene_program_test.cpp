@@ -231,16 +231,6 @@ std::string screenSizeSettings()
            "\ncolorbit=24\nfullscreen=n\nlanguage=0\nfilterForTexture=3\n";
 }
 
-std::pair<int, int> windowSizeOf(const std::string& id)
-{
-    std::string info = runCommand("xwininfo -id " + id);
-    auto field = [&](const char* name) {
-        std::size_t at = info.find(name);
-        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
-    };
-    return {field("  Width:"), field("  Height:")};
-}
-
 // The program started with the shipped data and the light stopped at once,
 // so that its pictures hold still.
 class StillScene : public testing::Test {

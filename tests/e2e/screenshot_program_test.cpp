@@ -15,16 +15,6 @@
 
 namespace {
 
-std::pair<int, int> windowSizeOf(const std::string& id)
-{
-    const std::string info = runCommand("xwininfo -id " + id);
-    auto field = [&](const char* name) {
-        const std::size_t at = info.find(name);
-        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
-    };
-    return {field("  Width:"), field("  Height:")};
-}
-
 bool resizeTo(DrivenProgram& program, int width, int height)
 {
     runCommand("xdotool windowsize " + program.window() + " " + std::to_string(width) + " " +
