@@ -44,6 +44,24 @@ constexpr int KEY_NORMALS = 'N';
 
 }  // namespace
 
+// While it lives, no colour buffer is drawn to: with none, the rasteriser
+// leaves out the colour stage of every fragment, which a colour mask alone
+// does not.
+class NoColourBuffer {
+public:
+    NoColourBuffer()
+    {
+        glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+        glDrawBuffer(GL_NONE);
+    }
+    ~NoColourBuffer() { glDrawBuffer(static_cast<GLenum>(drawBuffer)); }
+    NoColourBuffer(const NoColourBuffer&) = delete;
+    NoColourBuffer& operator=(const NoColourBuffer&) = delete;
+
+private:
+    GLint drawBuffer = GL_BACK;
+};
+
 void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -55,9 +73,11 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    scene.okolie->draw(1);
+    // Positions alone, untextured and unlit: nothing else reaches the depth.
+    const NoColourBuffer noColour;
+    scene.okolie->draw(DRAW_POSITIONS);
     for (MeshModel* caster : casters)
-        caster->draw(1);
+        caster->draw(DRAW_POSITIONS);
     scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
 }
 
@@ -72,23 +92,33 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
 
-    const bool caps = !zPass;
-    // Front faces.
-    if (zPass)
-        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    else
-        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-    for (MeshModel* caster : casters)
-        caster->drawShadowVolume(light, caps);
+    glDisable(GL_TEXTURE_2D);
 
-    // Back faces.
-    glCullFace(GL_FRONT);
-    if (zPass)
-        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-    else
-        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-    for (MeshModel* caster : casters)
-        caster->drawShadowVolume(light, caps);
+    const bool caps = !zPass;
+    {
+        const NoColourBuffer noColour;
+        // Front faces.
+        if (zPass)
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        else
+            glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+        for (MeshModel* caster : casters) {
+            caster->drawShadowVolume(light, caps);
+            // The rasteriser starts on this volume while the next is sent.
+            glFlush();
+        }
+
+        // Back faces.
+        glCullFace(GL_FRONT);
+        if (zPass)
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        else
+            glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+        for (MeshModel* caster : casters) {
+            caster->drawShadowVolume(light, caps);
+            glFlush();
+        }
+    }
 
     glCullFace(GL_BACK);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
