@@ -23,6 +23,14 @@
 // z-pass, while Z is held, counts the faces in front of the surface (front
 // +1, back -1 where the depth test passes) and needs no caps, but it goes
 // wrong wherever the near plane cuts into a volume; it is there to compare.
+//
+// The time of the frame goes to the rasteriser and to sending geometry. The
+// passes that write no colour therefore draw positions alone, untextured and
+// unlit, with no colour buffer bound; the models go out an object (the depth
+// pass: a model) per call and each volume in one call, from arrays made at
+// load. A flush after the depth pass and after each caster's volume lets the
+// rasteriser work on what has been sent while the rest is sent. None of it
+// changes a pixel, a depth or a stencil value.
 #include "scene/shadow_passes.h"
 
 #include <GL/gl.h>
@@ -42,8 +50,6 @@ constexpr int KEY_SILHOUETTES = 'O';
 constexpr int KEY_SILHOUETTES_THROUGH = 'I';
 constexpr int KEY_NORMALS = 'N';
 
-}  // namespace
-
 // While it lives, no colour buffer is drawn to: with none, the rasteriser
 // leaves out the colour stage of every fragment, which a colour mask alone
 // does not.
@@ -62,6 +68,8 @@ private:
     GLint drawBuffer = GL_BACK;
 };
 
+}  // namespace
+
 void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
@@ -79,6 +87,8 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
     for (MeshModel* caster : casters)
         caster->draw(DRAW_POSITIONS);
     scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    // The rasteriser lays down the depth while the volumes are sent.
+    glFlush();
 }
 
 void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
@@ -91,8 +101,9 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
     glStencilMask(0xFF);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
-
+    // Nothing is shaded that would only be thrown away.
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
 
     const bool caps = !zPass;
     {
