@@ -138,12 +138,15 @@ void unshadowedFrame(Scene& scene)
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
     for (MeshModel* caster : shownCasters(scene))
-        caster->draw(1);
-    scene.okolie->draw(1);
+        caster->draw(DRAW_SHADED);
+    scene.okolie->draw(DRAW_SHADED);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_COLOR_MATERIAL);
     scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
     glDepthFunc(GL_LEQUAL);
     endFrame(scene);

@@ -152,13 +152,20 @@ void litPass(Scene& scene, const ShownCasters& casters)
     glStencilFunc(GL_EQUAL, STENCIL_LIT, 0xFF);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    // An untextured object's colour is its material's ambient and diffuse
+    // colour; a textured one sends white, which is the fixed material.
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
 
     for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.okolie->draw(1);
+        caster->draw(DRAW_SHADED);
+    scene.okolie->draw(DRAW_SHADED);
 
     glDisable(GL_LIGHTING);
+    // White while the material still follows the colour: the marker and the
+    // next frame find the fixed white material again.
     glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_TEXTURE_2D);
     glDepthFunc(GL_LEQUAL);

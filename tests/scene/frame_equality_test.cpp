@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ enum class View { Start, Reset, Placed };
 // Casters shown, as a bit per caster: fontana, stlpy, stred, vrch, anuloid, kocka.
 constexpr unsigned FOUR = 0b001111;  // the start: all but anuloid and kocka
 constexpr unsigned SIX = 0b111111;
+constexpr unsigned TEXTURED = 0b101011;  // stred and anuloid have untextured objects
 
 struct Pose {
     const char* name;
@@ -227,29 +229,27 @@ protected:
         window = nullptr;
     }
 
-    GlTestWindow gl{WIDTH, HEIGHT};
-};
+    // The shipped scene, as the program starts it, in "3ds" mouse mode.
+    void buildScene()
+    {
+        ASSERT_GL_READY(gl);
+        const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        sourceTree = std::make_unique<WorkingDirectory>(source);
+        scene = std::make_unique<Scene>();
+        ASSERT_FALSE(sceneFailed) << "the scene did not load";
+        ASSERT_EQ(scene->viewWidth, WIDTH);
+        ASSERT_EQ(scene->viewHeight, HEIGHT);
+        scene->camera->releaseMouse();
+        q3Mouse = false;
+        cameraMode = WALK_STYLE | ORBIT_MODE_BIT;
+        start = viewOf(*scene->camera);
+    }
 
-}  // namespace
-
-TEST_F(FrameEquality, EveryPoseDrawsTheReferencesColourDepthAndStencil)
-{
-    ASSERT_GL_READY(gl);
-    const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    WorkingDirectory sourceTree(source);
-    Scene scene;
-    ASSERT_FALSE(sceneFailed) << "the scene did not load";
-    ASSERT_EQ(scene.viewWidth, WIDTH);
-    ASSERT_EQ(scene.viewHeight, HEIGHT);
-    scene.camera->releaseMouse();
-    q3Mouse = false;
-    cameraMode = WALK_STYLE | ORBIT_MODE_BIT;
-    Camera& camera = *scene.camera;
-    const CameraView start = viewOf(camera);
-
-    for (const Pose& pose : POSES) {
-        SCOPED_TRACE(pose.name);
+    // The program's frame and the reference frame of `pose`, compared.
+    void compareFrames(const Pose& pose, bool colourMaterial)
+    {
+        Camera& camera = *scene->camera;
         if (pose.view == View::Placed) {
             placeCamera(camera, pose.eye, pose.target);
         } else {
@@ -261,15 +261,15 @@ TEST_F(FrameEquality, EveryPoseDrawsTheReferencesColourDepthAndStencil)
             else
                 restore(camera, start);
         }
-        show(scene, pose.casters);
+        show(*scene, pose.casters);
         lightPosition = pose.light;
         lightRotating = pose.turning;
         hold(pose.keys, true);
 
-        scene.frame();
+        scene->frame();
         const Buffers ours = Buffers::read();
         lightRotating = false;
-        drawReferenceFrame(scene);
+        drawReferenceFrame(*scene, colourMaterial);
         const Buffers reference = Buffers::read();
         hold(pose.keys, false);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -279,5 +279,40 @@ TEST_F(FrameEquality, EveryPoseDrawsTheReferencesColourDepthAndStencil)
                                   differences("stencil", ours.stencil, reference.stencil, 1);
         EXPECT_TRUE(found.empty()) << found;
         std::printf("%-32s %s\n", pose.name, found.empty() ? "equal" : "DIFFERENT");
+    }
+
+    GlTestWindow gl{WIDTH, HEIGHT};
+    std::unique_ptr<WorkingDirectory> sourceTree;
+    std::unique_ptr<Scene> scene;
+    CameraView start{};
+};
+
+}  // namespace
+
+TEST_F(FrameEquality, EveryPoseDrawsTheReferencesColourDepthAndStencil)
+{
+    buildScene();
+    if (HasFatalFailure())
+        return;
+    for (const Pose& pose : POSES) {
+        SCOPED_TRACE(pose.name);
+        compareFrames(pose, true);
+    }
+}
+
+// Textured objects send white, the colour of the fixed material, so with
+// only textured casters shown (the fountain, the columns, the pergola and the
+// cube, and the textured surroundings) the colour material changes no pixel:
+// the frame equals the reference drawn as the lit pass first drew, without it.
+TEST_F(FrameEquality, TexturedCastersDrawAsBeforeTheColourMaterial)
+{
+    buildScene();
+    if (HasFatalFailure())
+        return;
+    for (const Pose& pose : POSES) {
+        SCOPED_TRACE(pose.name);
+        Pose textured = pose;
+        textured.casters &= TEXTURED;
+        compareFrames(textured, false);
     }
 }

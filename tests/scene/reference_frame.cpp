@@ -284,18 +284,24 @@ void volumePass(const Casters& casters, const Vector3& light, bool zPass)
     drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
 }
 
-void litPass(Scene& scene, const Casters& casters)
+void litPass(Scene& scene, const Casters& casters, bool colourMaterial)
 {
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, STENCIL_LIT, 0xFF);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    if (colourMaterial) {
+        glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    }
     for (MeshModel* caster : casters)
         draw(*caster);
     draw(*scene.okolie);
     glDisable(GL_LIGHTING);
     glColor3f(1.0f, 1.0f, 1.0f);
+    if (colourMaterial)
+        glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_TEXTURE_2D);
     glDepthFunc(GL_LEQUAL);
@@ -328,7 +334,7 @@ void debugViews(const Casters& casters, const Vector3& light)
 
 }  // namespace
 
-void drawReferenceFrame(Scene& scene)
+void drawReferenceFrame(Scene& scene, bool colourMaterial)
 {
     glClearStencil(128);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -346,7 +352,7 @@ void drawReferenceFrame(Scene& scene)
     const Vector3 light = lightPosition;
     depthPass(scene, casters, light);
     volumePass(casters, light, zPass);
-    litPass(scene, casters);
+    litPass(scene, casters, colourMaterial);
     debugViews(casters, light);
 
     glEnable(GL_TEXTURE_2D);

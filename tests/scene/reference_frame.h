@@ -12,4 +12,9 @@ class Scene;
 // projection and view (the camera is not moved), the depth, volume and lit
 // passes, the debug views and the status line with the scene's rateText.
 // The casters' shadow data must be current for lightPosition.
-void drawReferenceFrame(Scene& scene);
+//
+// With `colourMaterial` the lit pass lets the current colour set the
+// material's ambient and diffuse colour, as the program's lit pass now does;
+// without, it draws as the program first did, when the colours of untextured
+// objects never reached the picture.
+void drawReferenceFrame(Scene& scene, bool colourMaterial = true);
