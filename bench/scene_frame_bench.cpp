@@ -29,9 +29,9 @@
 // program's own screenshot: screen000.bmp (or the next free number) in the
 // working folder.
 //
-// --only=KIND draws frames of that kind alone (for a profiler).
+// --only=KIND,KIND... measures those kinds alone (one kind: for a profiler).
 //
-//   scene_frame_bench [--blocks=N] [--seconds=S] [--picture] [--only=KIND]
+//   scene_frame_bench [--blocks=N] [--seconds=S] [--picture] [--only=KINDS]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -46,6 +46,7 @@
 #include "camera/camera.h"
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
+#include "platform/freed_memory.h"
 #include "platform/virtual_keys.h"
 #include "scene/frame_rate.h"
 #include "scene/frame_state.h"
@@ -265,6 +266,8 @@ double refreshMilliseconds(Scene& scene, double seconds)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
+    // As the program starts.
+    keepFreedMemory();
 
     GlTestWindow gl(WIDTH, HEIGHT);
     if (!gl.ready()) {
@@ -333,7 +336,7 @@ int main(int argc, char** argv)
     };
     bool measured[KINDS] = {};
     for (int kind = 0; kind < KINDS; ++kind)
-        measured[kind] = options.only.empty() || options.only == names[kind];
+        measured[kind] = options.only.empty() || ("," + options.only + ",").find(std::string(",") + names[kind] + ",") != std::string::npos;
     for (int b = 0; b < options.blocks; ++b) {
         for (int kind = 0; kind < KINDS; ++kind) {
             if (measured[kind])
