@@ -95,7 +95,8 @@ public:
     // The volume's geometry for `light` from the silhouette lists and the
     // light-facing flags as they stand, kept for drawShadowVolume. The scene
     // calls it after buildSilhouette; drawShadowVolume calls it itself when
-    // the light, the flags or the lists changed since.
+    // the light it is given differs or updateLightFacing or buildSilhouette
+    // ran since (lists changed by other hands go unnoticed).
     void buildShadowVolume(const Vector3& light);
     // Sides from the silhouette lists extruded to infinity away from `light`,
     // and with `drawCaps` the lit faces and the unlit faces at infinity, in
@@ -170,5 +171,5 @@ private:
     IndexArray volume;
     std::size_t volumeSides = 0;
     Vector3 volumeLight;
-    bool volumeCurrent = false;  // built for volumeLight from today's flags and lists
+    bool volumeCurrent = false;  // built for volumeLight from the flags and lists as they stand
 };
