@@ -4,6 +4,9 @@
 // view, all six casters shown. Blocks of frames of each kind alternate; the
 // medians of the blocks are printed, one "kind rate" line each:
 //   shadowed     Scene::frame, the z-fail frame as the program draws it
+//   first-drawing the same frame drawn as the program first drew it, a call
+//                per vertex (the frame equality test's reference drawing),
+//                for the speed-up measured in this one process
 //   unshadowed   the same frame with one lit pass and no shadow volumes
 //   clear-only   a frame that only clears and swaps (the ceiling)
 // and, for a profile of the shadowed frame, frames built from the same
@@ -26,7 +29,9 @@
 // program's own screenshot: screen000.bmp (or the next free number) in the
 // working folder.
 //
-//   scene_frame_bench [--blocks=N] [--seconds=S] [--picture]
+// --only=KIND,KIND... measures those kinds alone (one kind: for a profiler).
+//
+//   scene_frame_bench [--blocks=N] [--seconds=S] [--picture] [--only=KINDS]
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -34,12 +39,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "camera/camera.h"
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
+#include "platform/freed_memory.h"
 #include "platform/virtual_keys.h"
 #include "scene/frame_rate.h"
 #include "scene/frame_state.h"
@@ -51,6 +58,7 @@
 #include "state/scene_failed.h"
 #include "state/settings.h"
 #include "state/window_handles.h"
+#include "tests/scene/reference_frame.h"
 #include "tests/support/gl_test_window.h"
 
 namespace {
@@ -63,6 +71,7 @@ struct Options {
     int blocks = 5;
     double seconds = 2.0;
     bool picture = false;
+    std::string only;
 };
 
 Options parse(int argc, char** argv)
@@ -76,6 +85,8 @@ Options parse(int argc, char** argv)
             options.seconds = std::max(0.1, std::atof(arg.c_str() + 10));
         else if (arg == "--picture")
             options.picture = true;
+        else if (arg.rfind("--only=", 0) == 0)
+            options.only = arg.substr(7);
         else
             std::fprintf(stderr, "scene_frame_bench: ignoring %s\n", arg.c_str());
     }
@@ -128,12 +139,15 @@ void unshadowedFrame(Scene& scene)
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
     for (MeshModel* caster : shownCasters(scene))
-        caster->draw(1);
-    scene.okolie->draw(1);
+        caster->draw(DRAW_SHADED);
+    scene.okolie->draw(DRAW_SHADED);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_COLOR_MATERIAL);
     scene.drawLightMarker(lightPosition, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
     glDepthFunc(GL_LEQUAL);
     endFrame(scene);
@@ -252,6 +266,8 @@ double refreshMilliseconds(Scene& scene, double seconds)
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
+    // As the program starts.
+    keepFreedMemory();
 
     GlTestWindow gl(WIDTH, HEIGHT);
     if (!gl.ready()) {
@@ -286,21 +302,46 @@ int main(int argc, char** argv)
     q3Mouse = false;
     scene.camera->releaseMouse();
     scene.showAnuloid = scene.showKocka = true;
+    // The shadow data of every caster, also for kinds that draw the passes
+    // without the frame's refresh.
+    stopLight(scene);
 
-    enum Kind { SHADOWED, UNSHADOWED, CLEAR_ONLY, PASSES, NO_VOLUMES, NO_FILL, NO_TEXT, Z_PASS, TURNING_LIGHT, KINDS };
-    const char* const names[KINDS] = {"shadowed", "unshadowed", "clear-only", "passes",       "no-volumes",
-                                      "no-fill",  "no-text",    "z-pass",     "turning-light"};
+    enum Kind {
+        SHADOWED,
+        FIRST_DRAWING,
+        UNSHADOWED,
+        CLEAR_ONLY,
+        PASSES,
+        NO_VOLUMES,
+        NO_FILL,
+        NO_TEXT,
+        Z_PASS,
+        TURNING_LIGHT,
+        KINDS
+    };
+    const char* const names[KINDS] = {"shadowed", "first-drawing", "unshadowed", "clear-only",    "passes",
+                                      "no-volumes", "no-fill",     "no-text",    "z-pass",        "turning-light"};
     std::vector<double> rates[KINDS];
+    const std::function<void()> draws[KINDS] = {
+        [&] { scene.frame(); },
+        [&] { drawReferenceFrame(scene); },
+        [&] { unshadowedFrame(scene); },
+        clearOnlyFrame,
+        [&] { passesFrame(scene, Volumes::DRAWN); },
+        [&] { passesFrame(scene, Volumes::LEFT_OUT); },
+        [&] { passesFrame(scene, Volumes::UNFILLED); },
+        [&] { passesFrame(scene, Volumes::DRAWN, Text::LEFT_OUT); },
+        [&] { zPassFrame(scene); },
+        [&] { turningLightFrame(scene); },
+    };
+    bool measured[KINDS] = {};
+    for (int kind = 0; kind < KINDS; ++kind)
+        measured[kind] = options.only.empty() || ("," + options.only + ",").find(std::string(",") + names[kind] + ",") != std::string::npos;
     for (int b = 0; b < options.blocks; ++b) {
-        rates[SHADOWED].push_back(block(options.seconds, [&] { scene.frame(); }));
-        rates[UNSHADOWED].push_back(block(options.seconds, [&] { unshadowedFrame(scene); }));
-        rates[CLEAR_ONLY].push_back(block(options.seconds, clearOnlyFrame));
-        rates[PASSES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN); }));
-        rates[NO_VOLUMES].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::LEFT_OUT); }));
-        rates[NO_FILL].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::UNFILLED); }));
-        rates[NO_TEXT].push_back(block(options.seconds, [&] { passesFrame(scene, Volumes::DRAWN, Text::LEFT_OUT); }));
-        rates[Z_PASS].push_back(block(options.seconds, [&] { zPassFrame(scene); }));
-        rates[TURNING_LIGHT].push_back(block(options.seconds, [&] { turningLightFrame(scene); }));
+        for (int kind = 0; kind < KINDS; ++kind) {
+            if (measured[kind])
+                rates[kind].push_back(block(options.seconds, draws[kind]));
+        }
         stopLight(scene);
     }
     const double refresh = refreshMilliseconds(scene, options.seconds);
@@ -318,7 +359,8 @@ int main(int argc, char** argv)
     }
 
     for (int kind = 0; kind < KINDS; ++kind)
-        std::printf("%s %.1f\n", names[kind], median(rates[kind]));
+        if (measured[kind])
+            std::printf("%s %.1f\n", names[kind], median(rates[kind]));
     std::printf("refresh-ms %.3f\n", refresh);
     return pictureFailed ? 1 : 0;
 }

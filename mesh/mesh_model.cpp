@@ -37,6 +37,7 @@ MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool lo
         buildAdjacency();
     }
     computeNormals();
+    prepareDrawing();
     if (loadTextures)
         loadMaterialTextures();
 }
@@ -46,6 +47,7 @@ MeshModel::~MeshModel()
     delete[] textures;
     delete[] lightFacing;
     delete[] neighbors;
+    delete[] points;
     for (MeshObject& object : objects) {
         delete[] object.faces;
         delete[] object.shadowFaces;

@@ -20,6 +20,10 @@
 
 class Texture;
 
+// Modes of MeshModel::draw.
+constexpr int DRAW_POSITIONS = 0;  // positions alone, for a pass that writes no colour
+constexpr int DRAW_SHADED = 1;     // normals, material colours and textures; every other mode draws so too
+
 constexpr int MESH_NAME_SIZE = 255;  // name fields hold 254 characters and the NUL
 
 struct MeshMaterial {
@@ -76,8 +80,11 @@ public:
     MeshModel(const MeshModel&) = delete;
     MeshModel& operator=(const MeshModel&) = delete;
 
-    // Every object's triangles with normals, in its material's colour or with
-    // its texture. Mode 1 is the only mode.
+    // Every object's triangles. DRAW_SHADED: with normals, in its material's
+    // colour or with its texture. DRAW_POSITIONS: the triangles alone, in one
+    // call, with no state set (texturing and lighting are the caller's). Both
+    // leave GL's current colour, normal and texture coordinate as the shaded
+    // drawing in immediate mode leaves them.
     void draw(int mode);
     // Every vertex normal as a yellow line of `length`; leaves texturing,
     // lighting and the colour (white) as they were.
@@ -85,8 +92,15 @@ public:
 
     void updateLightFacing(const Vector3& light);
     void buildSilhouette();
+    // The volume's geometry for `light` from the silhouette lists and the
+    // light-facing flags as they stand, kept for drawShadowVolume. The scene
+    // calls it after buildSilhouette; drawShadowVolume calls it itself when
+    // the light it is given differs or updateLightFacing or buildSilhouette
+    // ran since (lists changed by other hands go unnoticed).
+    void buildShadowVolume(const Vector3& light);
     // Sides from the silhouette lists extruded to infinity away from `light`,
-    // and with `drawCaps` the lit faces and the unlit faces at infinity.
+    // and with `drawCaps` the lit faces and the unlit faces at infinity, in
+    // one call.
     void drawShadowVolume(const Vector3& light, bool drawCaps);
     // The edges between lit and unlit (or missing) faces, as smooth lines.
     void drawSilhouette();
@@ -103,6 +117,28 @@ public:
 
 private:
     void copyNeighbors();
+    void prepareDrawing();
+    bool drawsTextured(const MeshObject& object) const;
+    const std::uint8_t* colorOf(const MeshObject& object) const;
+    void leaveCurrentAttributes() const;
+
+    // Triangles' corners as indices into `points`, 16 bits wide when every
+    // index fits, else 32.
+    struct IndexArray {
+        std::uint16_t* narrow = nullptr;
+        std::uint32_t* wide = nullptr;
+        std::size_t count = 0;  // in use
+        std::size_t capacity = 0;
+
+        IndexArray() = default;
+        IndexArray(const IndexArray&) = delete;
+        IndexArray& operator=(const IndexArray&) = delete;
+        ~IndexArray();
+        bool allocate(std::size_t capacity, bool wideIndices);
+        bool ready() const { return narrow || wide; }
+        // GL_TRIANGLES from `first` on; the vertex array is the caller's.
+        void draw(std::size_t first, std::size_t indices) const;
+    };
 
     std::string path;  // as the caller gave it; texture names resolve against its folder
     int filterMode;
@@ -115,4 +151,25 @@ private:
     // are 16-bit in the file, so faceCount itself fits.
     std::uint8_t* lightFacing = nullptr;
     std::uint16_t* neighbors = nullptr;
+
+    // Made at load for drawing. `points` holds every object's vertices,
+    // object after object, as x, y, z, 1 (`pointCount` of them); a caster
+    // has as many again behind them, the same vertices at infinity,
+    // x - Lx, y - Ly, z - Lz, 0, for the light `volumeLight`. `corners` holds
+    // every face's corners into the first half, for the positions alone.
+    float* points = nullptr;
+    std::uint32_t pointCount = 0;
+    IndexArray corners;
+    // Per object: some face uses a vertex past its texture coordinates, so
+    // it is drawn a vertex at a time, which gives those vertices the last
+    // coordinate sent.
+    std::vector<bool> shortTexCoords;
+    // A caster's volume: per silhouette edge two triangles (the four-vertex
+    // strip's), all objects' sides first and `volumeSides` indices long, then
+    // one triangle per face (the near or far cap). Room for three edges of
+    // every face is made at load.
+    IndexArray volume;
+    std::size_t volumeSides = 0;
+    Vector3 volumeLight;
+    bool volumeCurrent = false;  // built for volumeLight from the flags and lists as they stand
 };

@@ -1,63 +1,138 @@
-// The shadow volume of a caster for a point light, emitted in immediate mode
-// from the silhouette lists.
+// The shadow volume of a caster for a point light, built from the
+// silhouette lists into arrays made at load and sent in one call.
 //
-// Each silhouette edge becomes a quad (a four-vertex strip) from the edge to
-// its image at infinity: the homogeneous point (V - L, 0), which lies in the
-// direction away from the light. With caps, the lit faces close the volume
-// near the caster and the unlit faces, sent to infinity, close it far away;
-// z-fail counting needs both, z-pass needs neither. The vertex order makes
-// every triangle of a closed, counter-clockwise caster run counter-clockwise
-// seen from outside the volume, which the stencil passes rely on when they
-// cull front or back faces. Points at infinity survive only a projection
-// without a far plane; that projection is the scene's business, as is every
-// other piece of GL state.
+// Each silhouette edge becomes a quad from the edge to its image at
+// infinity: the homogeneous point (V - L, 0), which lies in the direction
+// away from the light. The quad is the four-vertex strip (to at infinity,
+// to, from at infinity, from) as the two triangles GL makes of it, in the
+// same vertex order. With caps, the lit faces close the volume near the
+// caster and the unlit faces, sent to infinity, close it far away; z-fail
+// counting needs both, z-pass needs neither. The vertex order makes every
+// triangle of a closed, counter-clockwise caster run counter-clockwise seen
+// from outside the volume, which the stencil passes rely on when they cull
+// front or back faces. Points at infinity survive only a projection without
+// a far plane; that projection is the scene's business, as is every other
+// piece of GL state.
+//
+// All sides come first in the index array and all caps after them, so a
+// drawing without caps sends the front of it. The order of the triangles
+// within one stencil pass changes no count: every triangle of the pass adds
+// or takes the same one, saturating alike.
+//
+// The arrays are written when the light has moved (the scene builds the
+// volume right after the silhouette) and otherwise kept: drawShadowVolume
+// rebuilds them only when it is given another light or the flags or lists
+// changed since, so it always draws what the lists and flags say.
 #include <GL/gl.h>
 
 #include "mesh/mesh_model.h"
 
 namespace {
 
-void vertexAtInfinity(const Vector3& v, const Vector3& light)
+// At most `room` indices: the room made at load holds every list that
+// buildSilhouette can make.
+template <typename Index>
+std::size_t writeSides(const std::vector<MeshObject>& objects, std::uint32_t farOffset, std::size_t room, Index* out)
 {
-    glVertex4f(v.x - light.x, v.y - light.y, v.z - light.z, 0.0f);
+    Index* start = out;
+    std::uint32_t base = 0;
+    for (const MeshObject& object : objects) {
+        if (!object.vertices)
+            continue;
+        for (const SilhouetteEdge& edge : object.silhouette) {
+            if (room < 6)
+                return static_cast<std::size_t>(out - start);
+            room -= 6;
+            const Index to = static_cast<Index>(base + edge.to);
+            const Index from = static_cast<Index>(base + edge.from);
+            const Index toFar = static_cast<Index>(to + farOffset);
+            const Index fromFar = static_cast<Index>(from + farOffset);
+            out[0] = toFar;
+            out[1] = to;
+            out[2] = fromFar;
+            out[3] = fromFar;
+            out[4] = to;
+            out[5] = from;
+            out += 6;
+        }
+        base += object.vertexCount;
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
-void vertex(const Vector3& v)
+// `lit` is the compact flag array (per object faceCount + 1 bytes), or null
+// to read the records.
+template <typename Index>
+std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t* lit, std::uint32_t farOffset,
+                      Index* out)
 {
-    glVertex3f(v.x, v.y, v.z);
+    Index* start = out;
+    std::uint32_t base = 0;
+    for (const MeshObject& object : objects) {
+        if (!object.vertices)
+            continue;
+        if (object.shadowFaces && object.faces) {
+            for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+                const bool facesLight = lit ? lit[f] != 0 : object.shadowFaces[f].facesLight;
+                const std::uint32_t offset = facesLight ? base : base + farOffset;
+                const std::uint16_t* corner = object.faces[f].index;
+                out[0] = static_cast<Index>(offset + corner[0]);
+                out[1] = static_cast<Index>(offset + corner[1]);
+                out[2] = static_cast<Index>(offset + corner[2]);
+                out += 3;
+            }
+        }
+        if (lit && object.shadowFaces)
+            lit += object.faceCount + 1;
+        base += object.vertexCount;
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace
+
+void MeshModel::buildShadowVolume(const Vector3& light)
+{
+    if (!castsShadow || !points || !volume.ready())
+        return;
+    float* far = points + 4 * static_cast<std::size_t>(pointCount);
+    for (const MeshObject& object : objects) {
+        if (!object.vertices)
+            continue;
+        for (std::uint32_t v = 0; v < object.vertexCount; ++v, far += 4) {
+            far[0] = object.vertices[v].x - light.x;
+            far[1] = object.vertices[v].y - light.y;
+            far[2] = object.vertices[v].z - light.z;
+            far[3] = 0.0f;
+        }
+    }
+    // The caps take three indices per face of every caster object, always.
+    std::size_t capIndices = 0;
+    for (const MeshObject& object : objects)
+        if (object.vertices && object.shadowFaces && object.faces)
+            capIndices += 3 * static_cast<std::size_t>(object.faceCount);
+    const std::size_t room = volume.capacity - capIndices;
+    if (volume.wide) {
+        volumeSides = writeSides(objects, pointCount, room, volume.wide);
+        volume.count = volumeSides + writeCaps(objects, lightFacing, pointCount, volume.wide + volumeSides);
+    } else {
+        volumeSides = writeSides(objects, pointCount, room, volume.narrow);
+        volume.count = volumeSides + writeCaps(objects, lightFacing, pointCount, volume.narrow + volumeSides);
+    }
+    volumeLight = light;
+    volumeCurrent = true;
+}
 
 void MeshModel::drawShadowVolume(const Vector3& light, bool drawCaps)
 {
     if (!castsShadow)
         return;
-    for (const MeshObject& object : objects) {
-        const Vector3* vertices = object.vertices;
-        for (const SilhouetteEdge& edge : object.silhouette) {
-            const Vector3& to = vertices[edge.to];
-            const Vector3& from = vertices[edge.from];
-            glBegin(GL_TRIANGLE_STRIP);
-            vertexAtInfinity(to, light);
-            vertex(to);
-            vertexAtInfinity(from, light);
-            vertex(from);
-            glEnd();
-        }
-        if (!drawCaps || !object.shadowFaces)
-            continue;
-        glBegin(GL_TRIANGLES);
-        for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-            const std::uint16_t* corner = object.faces[f].index;
-            if (object.shadowFaces[f].facesLight) {
-                for (int k = 0; k < 3; ++k)
-                    vertex(vertices[corner[k]]);
-            } else {
-                for (int k = 0; k < 3; ++k)
-                    vertexAtInfinity(vertices[corner[k]], light);
-            }
-        }
-        glEnd();
-    }
+    if (!volumeCurrent || volumeLight.x != light.x || volumeLight.y != light.y || volumeLight.z != light.z)
+        buildShadowVolume(light);
+    if (!volume.ready())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 0, points);
+    volume.draw(0, drawCaps ? volume.count : volumeSides);
+    glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -53,6 +53,7 @@ void MeshModel::updateLightFacing(const Vector3& light)
 {
     if (!castsShadow || !lightFacing)
         return;
+    volumeCurrent = false;
     const float lx = light.x, ly = light.y, lz = light.z;
     std::uint8_t* flags = lightFacing;
     for (MeshObject& object : objects) {
@@ -101,6 +102,7 @@ void MeshModel::buildSilhouette()
 {
     if (!castsShadow || !lightFacing)
         return;
+    volumeCurrent = false;
     const std::uint8_t* lit = lightFacing;
     const std::uint16_t* neighbor = neighbors;
     for (MeshObject& object : objects) {

@@ -23,6 +23,14 @@
 // z-pass, while Z is held, counts the faces in front of the surface (front
 // +1, back -1 where the depth test passes) and needs no caps, but it goes
 // wrong wherever the near plane cuts into a volume; it is there to compare.
+//
+// The time of the frame goes to the rasteriser and to sending geometry. The
+// passes that write no colour therefore draw positions alone, untextured and
+// unlit, with no colour buffer bound; the models go out an object (the depth
+// pass: a model) per call and each volume in one call, from arrays made at
+// load. A flush after the depth pass and after each caster's volume lets the
+// rasteriser work on what has been sent while the rest is sent. None of it
+// changes a pixel, a depth or a stencil value.
 #include "scene/shadow_passes.h"
 
 #include <GL/gl.h>
@@ -42,6 +50,24 @@ constexpr int KEY_SILHOUETTES = 'O';
 constexpr int KEY_SILHOUETTES_THROUGH = 'I';
 constexpr int KEY_NORMALS = 'N';
 
+// While it lives, no colour buffer is drawn to: with none, the rasteriser
+// leaves out the colour stage of every fragment, which a colour mask alone
+// does not.
+class NoColourBuffer {
+public:
+    NoColourBuffer()
+    {
+        glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
+        glDrawBuffer(GL_NONE);
+    }
+    ~NoColourBuffer() { glDrawBuffer(static_cast<GLenum>(drawBuffer)); }
+    NoColourBuffer(const NoColourBuffer&) = delete;
+    NoColourBuffer& operator=(const NoColourBuffer&) = delete;
+
+private:
+    GLint drawBuffer = GL_BACK;
+};
+
 }  // namespace
 
 void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
@@ -55,10 +81,14 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    scene.okolie->draw(1);
+    // Positions alone, untextured and unlit: nothing else reaches the depth.
+    const NoColourBuffer noColour;
+    scene.okolie->draw(DRAW_POSITIONS);
     for (MeshModel* caster : casters)
-        caster->draw(1);
+        caster->draw(DRAW_POSITIONS);
     scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    // The rasteriser lays down the depth while the volumes are sent.
+    glFlush();
 }
 
 void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
@@ -71,24 +101,35 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
     glStencilMask(0xFF);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    // Nothing is shaded that would only be thrown away.
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
 
     const bool caps = !zPass;
-    // Front faces.
-    if (zPass)
-        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-    else
-        glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-    for (MeshModel* caster : casters)
-        caster->drawShadowVolume(light, caps);
+    {
+        const NoColourBuffer noColour;
+        // Front faces.
+        if (zPass)
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        else
+            glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
+        for (MeshModel* caster : casters) {
+            caster->drawShadowVolume(light, caps);
+            // The rasteriser starts on this volume while the next is sent.
+            glFlush();
+        }
 
-    // Back faces.
-    glCullFace(GL_FRONT);
-    if (zPass)
-        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-    else
-        glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-    for (MeshModel* caster : casters)
-        caster->drawShadowVolume(light, caps);
+        // Back faces.
+        glCullFace(GL_FRONT);
+        if (zPass)
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        else
+            glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
+        for (MeshModel* caster : casters) {
+            caster->drawShadowVolume(light, caps);
+            glFlush();
+        }
+    }
 
     glCullFace(GL_BACK);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -111,13 +152,20 @@ void litPass(Scene& scene, const ShownCasters& casters)
     glStencilFunc(GL_EQUAL, STENCIL_LIT, 0xFF);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    // An untextured object's colour is its material's ambient and diffuse
+    // colour; a textured one sends white, which is the fixed material.
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
 
     for (MeshModel* caster : casters)
-        caster->draw(1);
-    scene.okolie->draw(1);
+        caster->draw(DRAW_SHADED);
+    scene.okolie->draw(DRAW_SHADED);
 
     glDisable(GL_LIGHTING);
+    // White while the material still follows the colour: the marker and the
+    // next frame find the fixed white material again.
     glColor3f(1.0f, 1.0f, 1.0f);
+    glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_TEXTURE_2D);
     glDepthFunc(GL_LEQUAL);

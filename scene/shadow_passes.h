@@ -30,8 +30,8 @@ void infiniteProjection();
 
 // Depth pass, the shadow volumes into the stencil buffer, and the lit pass
 // where no volume covers a pixel. The casters' shadow data must be current
-// for `light`. Ends with lighting, texturing and stencil off, depth function
-// GL_LEQUAL and back faces culled.
+// for `light`. Ends with lighting, texturing, stencil and the colour material
+// off, depth function GL_LEQUAL and back faces culled.
 void drawShadowedScene(Scene& scene, const Vector3& light, bool zPass);
 
 // The three passes of drawShadowedScene, one by one, for callers that time

@@ -17,4 +17,5 @@ void computeShadowData(MeshModel& model, const Vector3& light)
 {
     model.updateLightFacing(light);
     model.buildSilhouette();
+    model.buildShadowVolume(light);
 }

@@ -29,5 +29,6 @@ struct LastLights {
 // `light`; returns whether it did.
 bool refreshShadowData(MeshModel& model, LastLight& last, const Vector3& light);
 
-// Recomputes the shadow data of a shown caster.
+// Recomputes the shadow data of a shown caster: the light-facing flags, the
+// silhouette and the volume's geometry.
 void computeShadowData(MeshModel& model, const Vector3& light);

@@ -211,3 +211,70 @@ TEST_F(MaterialTexturesTest, TexturedObjectsDrawTheirTextureInWhite)
 }
 
 }  // namespace
+
+namespace {
+
+std::array<float, 4> current(GLenum what)
+{
+    std::array<float, 4> value{};
+    glGetFloatv(what, value.data());
+    return value;
+}
+
+}  // namespace
+
+// However many vertices a call sends, drawing leaves GL's current normal,
+// texture coordinate and colour as a drawing a vertex at a time leaves them:
+// the last object's colour, and the last normal and coordinate sent, which a
+// later vertex without its own takes. Both modes leave the same. An object
+// with fewer coordinates than vertices sends only those it has.
+TEST_F(MaterialTexturesTest, DrawingLeavesTheLastAttributesSentCurrent)
+{
+    scratch.write("red.bmp", bmpOf(255, 0, 0));
+    auto quad = [](const std::string& name, bool right, const std::string& material, int coords) {
+        float x0 = right ? 0.0f : -1.0f, x1 = x0 + 1.0f;
+        const std::vector<std::array<float, 2>> all = {{0.125f, 0.25f}, {1, 0}, {0.5f, 0.75f}, {0.625f, 1}};
+        std::vector<FileChunk> lists = {vertexList({{x0, -1, 0}, {x1, -1, 0}, {x1, 1, 0}, {x0, 1, 0}}),
+                                        faceList({{0, 1, 2}, {0, 2, 3}}, {faceGroup(material, {0, 1})})};
+        if (coords)
+            lists.push_back(texCoordList({all.begin(), all.begin() + coords}));
+        return meshObject(name, std::move(lists));
+    };
+    const FileChunk red = materialChunk("Red", {0, 0, 255}, "red.bmp");
+    const FileChunk blue = materialChunk("Blue", {0, 0, 255});
+    struct Case {
+        const char* what;
+        std::vector<FileChunk> objects;
+        std::array<float, 2> texCoord;
+        std::array<float, 3> colour;
+    };
+    const Case cases[] = {
+        // The last corner is vertex 3.
+        {"too few coordinates, then all", {red, quad("Short", false, "Red", 2), quad("Full", true, "Red", 4)},
+         {0.625f, 1}, {1, 1, 1}},
+        // Of the corners 0, 1, 2, 0, 2, 3 only vertices 0 and 1 have one.
+        {"too few coordinates last", {red, quad("Full", true, "Red", 4), quad("Short", false, "Red", 2)},
+         {0.125f, 0.25f}, {1, 1, 1}},
+        {"an untextured object last", {red, blue, quad("Full", true, "Red", 4), quad("Plain", false, "Blue", 0)},
+         {0.625f, 1}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.write("m.3ds", modelFile(c.objects));
+        MeshModel model("m.3ds", 0, true);
+        ASSERT_FALSE(sceneFailed);
+        plainView(SIZE);
+        for (int mode : {DRAW_SHADED, DRAW_POSITIONS}) {
+            glNormal3f(1, 0, 0);
+            glTexCoord2f(9, 9);
+            glColor3f(0.5f, 0.5f, 0.5f);
+            model.draw(mode);
+            EXPECT_EQ(current(GL_CURRENT_NORMAL), (std::array<float, 4>{0, 0, 1, 0})) << mode;
+            EXPECT_EQ(current(GL_CURRENT_TEXTURE_COORDS), (std::array<float, 4>{c.texCoord[0], c.texCoord[1], 0, 1}))
+                << mode;
+            EXPECT_EQ(current(GL_CURRENT_COLOR), (std::array<float, 4>{c.colour[0], c.colour[1], c.colour[2], 1}))
+                << mode;
+        }
+        glDisable(GL_TEXTURE_2D);
+    }
+}

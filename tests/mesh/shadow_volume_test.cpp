@@ -10,7 +10,9 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "mesh/mesh_model.h"
 #include "state/scene_failed.h"
@@ -80,7 +82,12 @@ protected:
     {
         model.updateLightFacing(light);
         model.buildSilhouette();
+        drawPasses(model, light, method);
+    }
 
+    // The passes with the model's shadow data as they stand.
+    void drawPasses(MeshModel& model, const Vector3& light, Method method)
+    {
         glClearColor(0, 0, 0, 0);
         glClearStencil(128);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -289,6 +296,65 @@ TEST_F(ShadowVolumeTest, DrawSilhouetteDrawsTheEdgesBetweenLitAndUnlitFaces)
         EXPECT_GT(brightness(p), 100) << "edge at " << p.x << " " << p.z;
     for (const Vector3& p : std::vector<Vector3>{{0, 3, 0}, {0.4f, 3, 0.4f}, {-0.4f, 3, -0.4f}, {0, 1, 0.7f}})
         EXPECT_EQ(brightness(p), 0) << "no edge at " << p.x << " " << p.y << " " << p.z;
+}
+
+// The volume a caster keeps between frames is drawn from its silhouette
+// lists and light-facing flags as they stand and the light it is given,
+// whatever it drew before: a caster that drew a volume for another light
+// counts exactly as one that never drew, also when only the flags moved on
+// (the lists then still extrude the old silhouette) and when the lists
+// changed under the light it drew for.
+TEST_F(ShadowVolumeTest, AKeptVolumeFollowsTheListsFlagsAndLightAsTheyStand)
+{
+    GlTestWindow gl(SIZE, SIZE);
+    ASSERT_GL_READY(gl);
+    const Vector3 first{-6, 10, 0};
+    const Vector3 second{5, 9, 3};
+    struct Step {
+        const char* what;
+        // `kept` says whether the model may draw in between, as the one that
+        // keeps its volume does.
+        std::function<void(MeshModel&, bool kept)> change;
+        bool drawFirst;  // the last drawing is for `first`, else for `second`
+    };
+    const Step steps[] = {
+        {"another light", [&](MeshModel& m, bool) { m.updateLightFacing(second); m.buildSilhouette(); }, false},
+        {"new flags, old lists", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, false},
+        {"new flags, the light drawn for", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, true},
+        {"new lists, the light drawn for",
+         [&](MeshModel& m, bool kept) {
+             m.updateLightFacing(second);
+             if (kept)
+                 drawPasses(m, first, Method::ZFail);
+             m.buildSilhouette();
+         },
+         true},
+    };
+    setView(Method::ZFail, {{0, 8, 10}, {1.5f, 0, 0}});
+    auto stencil = [] {
+        std::vector<std::uint8_t> values(SIZE * SIZE);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, SIZE, SIZE, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, values.data());
+        return values;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const Vector3& last = step.drawFirst ? first : second;
+        auto kept = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+        runPasses(*kept, first, Method::ZFail);
+        const std::vector<std::uint8_t> before = stencil();
+        step.change(*kept, true);
+        drawPasses(*kept, last, Method::ZFail);
+        const std::vector<std::uint8_t> keptCounts = stencil();
+
+        auto fresh = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
+        fresh->updateLightFacing(first);
+        fresh->buildSilhouette();
+        step.change(*fresh, false);
+        drawPasses(*fresh, last, Method::ZFail);
+        EXPECT_TRUE(keptCounts == stencil());
+        EXPECT_FALSE(keptCounts == before) << "the step changes nothing that shows";
+    }
 }
 
 TEST_F(ShadowVolumeTest, CasterBuiltWithoutShadowsEmitsNothing)

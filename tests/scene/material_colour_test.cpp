@@ -1,0 +1,149 @@
+// Untextured objects show their material's colour: the three tori of the
+// shipped scene, whose materials are red, green and blue, are drawn lit in
+// those hues. Their lit pixels are found by projecting each torus's vertices
+// with the frame's matrices (worked out here from the camera) and keeping
+// those where the depth buffer shows the vertex itself and the stencil says
+// lit; the mean colour there must be led by the material's strongest channel.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "camera/camera.h"
+#include "mesh/mesh_model.h"
+#include "scene/frame_state.h"
+#include "scene/scene.h"
+#include "state/key_state.h"
+#include "state/scene_failed.h"
+#include "state/settings.h"
+#include "state/window_handles.h"
+#include "tests/scene/frame_matrices.h"
+#include "tests/support/gl_test_window.h"
+
+namespace {
+
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~WorkingDirectory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+    }
+
+private:
+    std::filesystem::path previous;
+};
+
+Vector3 unit(Vector3 v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+Vector3 cross(Vector3 a, Vector3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+}  // namespace
+
+TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
+{
+    GlTestWindow gl(WIDTH, HEIGHT);
+    ASSERT_GL_READY(gl);
+    const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    WorkingDirectory sourceTree(source);
+    sceneFailed = false;
+    std::memset(KeyState, 0, sizeof KeyState);
+    window = gl.handle();
+    settings.fullscreen = false;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    Scene scene;
+    ASSERT_FALSE(sceneFailed);
+    scene.camera->releaseMouse();
+    q3Mouse = false;
+    lightRotating = false;
+
+    // In front of the chain of tori, the light above and behind the eye.
+    const Vector3 eye{8.2f, 0.4f, 4.6f};
+    const Vector3 target{6.7f, -0.9f, 1.6f};
+    cameraMode = FLY_STYLE;
+    Camera& camera = *scene.camera;
+    camera.orbit = false;
+    camera.bindKeys();
+    camera.forward = unit({target.x - eye.x, target.y - eye.y, target.z - eye.z});
+    camera.right = unit(cross(camera.forward, {0.0f, 1.0f, 0.0f}));
+    camera.up = cross(camera.right, camera.forward);
+    camera.position = eye;
+    lightPosition = {8.5f, 2.5f, 5.5f};
+    scene.showFontana = scene.showStlpy = scene.showStred = scene.showVrch = scene.showKocka = false;
+    scene.showAnuloid = true;
+    scene.frame();
+
+    std::vector<std::uint8_t> rgb(3 * WIDTH * HEIGHT), stencil(WIDTH * HEIGHT);
+    std::vector<float> depth(WIDTH * HEIGHT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+    glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    lightRotating = true;
+
+    const Matrix4d toClip =
+        frameProjection(WIDTH, HEIGHT, scene.farPlane, true) * viewMatrix(poseOf(camera));
+    const MeshModel& tori = *scene.anuloid;
+    ASSERT_EQ(tori.objects.size(), 3u);
+    for (const MeshObject& torus : tori.objects) {
+        SCOPED_TRACE(torus.name);
+        ASSERT_GE(torus.materialIndex, 0);
+        const std::uint8_t* material = tori.materials[torus.materialIndex].color;
+        const int strongest = static_cast<int>(std::max_element(material, material + 3) - material);
+        std::array<double, 3> sum{};
+        int seen = 0;
+        for (std::uint32_t v = 0; v < torus.vertexCount; ++v) {
+            const Vector3& p = torus.vertices[v];
+            const double* m = toClip.m;
+            const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+            const double y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            const double z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+            const double w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+            if (w <= 0)
+                continue;
+            const int px = static_cast<int>(std::floor((x / w + 1) / 2 * WIDTH));
+            const int py = static_cast<int>(std::floor((y / w + 1) / 2 * HEIGHT));
+            if (px < 0 || px >= WIDTH || py < 0 || py >= HEIGHT - 30)
+                continue;
+            const std::size_t at = static_cast<std::size_t>(py) * WIDTH + px;
+            if (std::fabs(depth[at] - (z / w + 1) / 2) > 1e-4 || stencil[at] != 128)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += rgb[3 * at + c];
+            ++seen;
+        }
+        ASSERT_GE(seen, 40) << "too few lit vertices of the torus in view";
+        for (int c = 0; c < 3; ++c) {
+            if (c != strongest) {
+                EXPECT_GT(sum[strongest], 1.5 * sum[c])
+                    << "mean colour " << sum[0] / seen << ", " << sum[1] / seen << ", " << sum[2] / seen;
+            }
+        }
+        std::printf("%s: %d lit vertices seen, mean colour %.0f, %.0f, %.0f\n", torus.name, seen, sum[0] / seen,
+                    sum[1] / seen, sum[2] / seen);
+    }
+}
