@@ -12,11 +12,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,28 +27,14 @@
 #include "state/settings.h"
 #include "state/window_handles.h"
 #include "tests/scene/reference_frame.h"
+#include "tests/scene/camera_placement.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/working_directory.h"
 
 namespace {
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-    }
-
-private:
-    std::filesystem::path previous;
-};
 
 // Everything a frame leaves in the back buffer, as bytes.
 struct Buffers {
@@ -152,30 +136,6 @@ const Pose POSES[] = {
     {"FourAgain", View::Start, {}, {}, {3.0f, 3.0f, 4.0f}, FOUR, ""},
     {"LightAtTheEye", View::Placed, {5.0f, 1.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, {}, SIX, "U"},
 };
-
-Vector3 unit(Vector3 v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {v.x / length, v.y / length, v.z / length};
-}
-
-Vector3 cross(Vector3 a, Vector3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-void placeCamera(Camera& camera, Vector3 eye, Vector3 target)
-{
-    cameraMode = FLY_STYLE;
-    camera.orbit = false;
-    camera.bindKeys();
-    const Vector3 forward = unit({target.x - eye.x, target.y - eye.y, target.z - eye.z});
-    const Vector3 right = unit(cross(forward, {0.0f, 1.0f, 0.0f}));
-    camera.position = eye;
-    camera.forward = forward;
-    camera.up = cross(right, forward);
-    camera.right = right;
-}
 
 struct CameraView {
     Vector3 position, forward, up, right, center;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,39 +25,14 @@
 #include "state/settings.h"
 #include "state/window_handles.h"
 #include "tests/scene/frame_matrices.h"
+#include "tests/scene/camera_placement.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/working_directory.h"
 
 namespace {
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-    }
-
-private:
-    std::filesystem::path previous;
-};
-
-Vector3 unit(Vector3 v)
-{
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return {v.x / length, v.y / length, v.z / length};
-}
-
-Vector3 cross(Vector3 a, Vector3 b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 }  // namespace
 
@@ -84,14 +58,7 @@ TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
     // In front of the chain of tori, the light above and behind the eye.
     const Vector3 eye{8.2f, 0.4f, 4.6f};
     const Vector3 target{6.7f, -0.9f, 1.6f};
-    cameraMode = FLY_STYLE;
-    Camera& camera = *scene.camera;
-    camera.orbit = false;
-    camera.bindKeys();
-    camera.forward = unit({target.x - eye.x, target.y - eye.y, target.z - eye.z});
-    camera.right = unit(cross(camera.forward, {0.0f, 1.0f, 0.0f}));
-    camera.up = cross(camera.right, camera.forward);
-    camera.position = eye;
+    placeCamera(*scene.camera, eye, target);
     lightPosition = {8.5f, 2.5f, 5.5f};
     scene.showFontana = scene.showStlpy = scene.showStred = scene.showVrch = scene.showKocka = false;
     scene.showAnuloid = true;
@@ -106,7 +73,7 @@ TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
     lightRotating = true;
 
     const Matrix4d toClip =
-        frameProjection(WIDTH, HEIGHT, scene.farPlane, true) * viewMatrix(poseOf(camera));
+        frameProjection(WIDTH, HEIGHT, scene.farPlane, true) * viewMatrix(poseOf(*scene.camera));
     const MeshModel& tori = *scene.anuloid;
     ASSERT_EQ(tori.objects.size(), 3u);
     for (const MeshObject& torus : tori.objects) {

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,6 +34,7 @@
 #include "tests/scene/ray_caster.h"
 #include "tests/scene/shadow_comparison.h"
 #include "tests/support/gl_test_window.h"
+#include "tests/support/working_directory.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -58,23 +58,6 @@ Point3 unit(const Point3& p)
 {
     return (1.0 / length(p)) * p;
 }
-
-// The working directory for the test's life: the scene reads data/ from it.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::string& path) : previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(previous, ignored);
-    }
-
-private:
-    std::filesystem::path previous;
-};
 
 void addModel(RayCaster& casters, const MeshModel* model)
 {
