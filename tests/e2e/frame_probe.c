@@ -3,16 +3,20 @@
  * counts the frame, and keeps one line in the file named by
  * PENUMBRIX_FRAME_PROBE:
  *
- *     frames F errors E first-error-frame N first-error-code C
+ *     frames F errors E first-error-frame N first-error-code C heap-in-use-kib H
  *
  * rewritten in place after every swap (fixed width, so a reader never sees a
  * stale tail). A test waits on the frame count to know that the program has
  * drawn frames since it sent a key, instead of guessing a time; the soak
- * reads the error count. The swap that shows the splash page counts too. */
+ * reads the error count and H, the memory the C library's allocator has
+ * handed out and not had back (in every arena, mmapped blocks included),
+ * which unlike resident memory does not count freed memory that the
+ * allocator keeps for reuse. The swap that shows the splash page counts too. */
 #define _GNU_SOURCE
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -33,9 +37,11 @@ static void report(void)
     }
     if (probeFile < 0)
         return;
-    char line[128];
-    int length = snprintf(line, sizeof line, "frames %12lu errors %12lu first-error-frame %12lu first-error-code 0x%04x\n",
-                          frames, errors, firstErrorFrame, firstErrorCode);
+    const struct mallinfo2 heap = mallinfo2();
+    char line[160];
+    int length = snprintf(line, sizeof line,
+                          "frames %12lu errors %12lu first-error-frame %12lu first-error-code 0x%04x heap-in-use-kib %12zu\n",
+                          frames, errors, firstErrorFrame, firstErrorCode, (heap.uordblks + heap.hblkhd) / 1024);
     if (length > 0 && pwrite(probeFile, line, (size_t)length, 0) < 0)
         probeFile = -1;
 }
