@@ -12,7 +12,9 @@
 // frame, a remote desktop, an input tool) would go down and up unseen. A key
 // that went down since the last frame therefore stays down for the next one
 // even when its key-up has come already; that release takes effect after the
-// frame. A key held across frames goes up at its key-up as before.
+// frame. A key held across frames goes up at its key-up, unless some key
+// went down since the last frame: then its release waits for the frame too,
+// so a combination (Ctrl held, L tapped, both let go) is seen whole.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +26,8 @@ constexpr int WHEEL_DOWN_SLOT = 125;
 
 // A key-down message for `key`.
 void keyWentDown(std::uint8_t key);
-// A key-up message for `key`: up now, or after the next frame when it went
-// down since the last one.
+// A key-up message for `key`: up now, or after the next frame when any key
+// (this one or another) went down since the last one.
 void keyWentUp(std::uint8_t key);
 // After every turn of the main loop that may have run a frame: the releases
 // that waited for it take effect.

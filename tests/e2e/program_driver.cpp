@@ -265,6 +265,11 @@ void DrivenProgram::press(const std::string& key)
 
 bool DrivenProgram::tapBetweenFrames(const std::string& key)
 {
+    return betweenFrames("key " + key);
+}
+
+bool DrivenProgram::betweenFrames(const std::string& actions)
+{
     const pid_t pid = child->pid();
     // Stopped, as /proc tells: "State:\tT (stopped)".
     auto stopped = [pid] {
@@ -272,11 +277,11 @@ bool DrivenProgram::tapBetweenFrames(const std::string& key)
                    .rfind('T', 0) == 0;
     };
     if (kill(pid, SIGSTOP) != 0 || !waitUntil(stopped, 30, 0.005)) {
-        ADD_FAILURE() << "the program could not be stopped for a tap of " << key;
+        ADD_FAILURE() << "the program could not be stopped for xdotool's " << actions;
         kill(pid, SIGCONT);
         return false;
     }
-    runCommand("timeout 10 xdotool windowfocus --sync " + windowId + " key " + key);
+    runCommand("timeout 10 xdotool windowfocus --sync " + windowId + " " + actions);
     kill(pid, SIGCONT);
     waitFrames(3);
     return true;

@@ -105,6 +105,9 @@ public:
     // A tap while the program is stopped, and frames drawn after it; false
     // when the program could not be stopped.
     bool tapBetweenFrames(const std::string& key);
+    // xdotool's key actions ("key l keyup ctrl") while the program is
+    // stopped, and frames drawn after them.
+    bool betweenFrames(const std::string& actions);
 
     // F12 (tapped between two frames if asked); the new screenshot file read
     // back. Empty when none came, which fails the test; so does a grab that

@@ -69,8 +69,14 @@ TEST(TappedKeys, EscF12BCV1AndCtrlLTappedBetweenTwoFramesEachCount)
     const Picture english = program.grab();
     ASSERT_TRUE(program.tapBetweenFrames("ctrl+l"));
     const Picture slovak = program.grab();
-    program.keyUp("h");
     EXPECT_GT(differingPixels(english, slovak, below(english)), 5000) << "Ctrl+L changed the language";
+    // Ctrl held for a while, then L tapped and Ctrl let go before the next frame.
+    program.keyDown("ctrl");
+    program.waitFrames(3);
+    ASSERT_TRUE(program.betweenFrames("key l keyup ctrl"));
+    const Picture englishAgain = program.grab();
+    program.keyUp("h");
+    EXPECT_EQ(differingPixels(english, englishAgain, below(english)), 0) << "Ctrl held, L tapped: English again";
 
     // Esc ends the program.
     ASSERT_TRUE(program.tapBetweenFrames("Escape"));

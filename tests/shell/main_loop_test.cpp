@@ -297,6 +297,53 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"UpWithoutDown", {{UP}}, {0}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Ctrl+L as an input tool or a quick hand sends it: Ctrl goes down before one
+// frame, and L's tap and Ctrl's key-up come before the next.
+struct ComboCase {
+    const char* name;
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint8_t>>> before;  // messages before frame 1, 2, ...
+    std::vector<std::pair<int, int>> seen;                                   // Ctrl and L in frame 1, 2, ...
+
+    friend void PrintTo(const ComboCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class TappedComboTest : public MainLoopTest, public ::testing::WithParamInterface<ComboCase> {};
+
+TEST_P(TappedComboTest, AKeyLetGoAfterAnotherWentDownStaysDownForTheNextFrame)
+{
+    const ComboCase& c = GetParam();
+    settingsFile("fullscreen=n\n");
+    std::vector<std::pair<int, int>> seen;
+    fakeScene.duringFrame = [&] { seen.emplace_back(KeyState[VK_CONTROL], KeyState['L']); };
+    std::size_t sent = 0;
+    platform.whenIdle = [&](int) {
+        if (sent < c.before.size() && fakeScene.frames == static_cast<int>(sent)) {
+            for (auto [message, key] : c.before[sent])
+                platform.messages.push_back(Message{nullptr, message, key, 0});
+            ++sent;
+        } else if (fakeScene.frames == static_cast<int>(c.seen.size())) {
+            platform.postQuitMessage(0);
+        }
+    };
+
+    EXPECT_EQ(run(), 0);
+
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(KeyState[VK_CONTROL], 0);
+    EXPECT_EQ(KeyState['L'], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TappedComboTest,
+    ::testing::Values(
+        ComboCase{"CtrlHeldThenLTappedAndCtrlLetGo",
+                  {{{DOWN, VK_CONTROL}}, {{DOWN, 'L'}, {UP, 'L'}, {UP, VK_CONTROL}}},
+                  {{1, 0}, {1, 1}, {0, 0}}},
+        ComboCase{"CtrlLetGoBeforeLWentDown",
+                  {{{DOWN, VK_CONTROL}}, {{UP, VK_CONTROL}, {DOWN, 'L'}, {UP, 'L'}}},
+                  {{1, 0}, {0, 1}, {0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MainLoopTest, AConsumerClearsATappedKeyAndItActsOnce)
 {
     settingsFile("fullscreen=n\n");
