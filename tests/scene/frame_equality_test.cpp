@@ -24,10 +24,9 @@
 #include "scene/scene.h"
 #include "state/key_state.h"
 #include "state/scene_failed.h"
-#include "state/settings.h"
-#include "state/window_handles.h"
 #include "tests/scene/reference_frame.h"
 #include "tests/scene/camera_placement.h"
+#include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/working_directory.h"
 
@@ -173,21 +172,8 @@ void hold(const char* keys, bool down)
 
 class FrameEquality : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        sceneFailed = false;
-        std::memset(KeyState, 0, sizeof KeyState);
-        window = gl.handle();
-        settings.fullscreen = false;
-        settings.width = WIDTH;
-        settings.height = HEIGHT;
-    }
-    void TearDown() override
-    {
-        std::memset(KeyState, 0, sizeof KeyState);
-        lightRotating = true;
-        window = nullptr;
-    }
+    void SetUp() override { startSceneState(gl.handle(), WIDTH, HEIGHT); }
+    void TearDown() override { endSceneState(); }
 
     // The shipped scene, as the program starts it, in "3ds" mouse mode.
     void buildScene()

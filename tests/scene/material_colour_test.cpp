@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,10 +21,9 @@
 #include "scene/scene.h"
 #include "state/key_state.h"
 #include "state/scene_failed.h"
-#include "state/settings.h"
-#include "state/window_handles.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/camera_placement.h"
+#include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/working_directory.h"
 
@@ -43,12 +41,7 @@ TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
     const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     WorkingDirectory sourceTree(source);
-    sceneFailed = false;
-    std::memset(KeyState, 0, sizeof KeyState);
-    window = gl.handle();
-    settings.fullscreen = false;
-    settings.width = WIDTH;
-    settings.height = HEIGHT;
+    startSceneState(gl.handle(), WIDTH, HEIGHT);
     Scene scene;
     ASSERT_FALSE(sceneFailed);
     scene.camera->releaseMouse();

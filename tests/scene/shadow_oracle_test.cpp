@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,13 +25,12 @@
 #include "scene/scene.h"
 #include "state/key_state.h"
 #include "state/scene_failed.h"
-#include "state/settings.h"
-#include "state/window_handles.h"
 #include "tests/image/image_files.h"
 #include "tests/mesh/model_file.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
 #include "tests/scene/shadow_comparison.h"
+#include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/working_directory.h"
 #include "tests/support/scratch_directory.h"
@@ -126,20 +124,8 @@ bool samePose(const CameraPose& a, const CameraPose& b)
 
 class SceneShadows : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        sceneFailed = false;
-        std::memset(KeyState, 0, sizeof KeyState);
-        window = gl.handle();
-        settings.fullscreen = false;
-        settings.width = WIDTH;
-        settings.height = HEIGHT;
-    }
-    void TearDown() override
-    {
-        std::memset(KeyState, 0, sizeof KeyState);
-        window = nullptr;
-    }
+    void SetUp() override { startSceneState(gl.handle(), WIDTH, HEIGHT); }
+    void TearDown() override { endSceneState(); }
 
     // The scene as the test drives it: light stopped, mouse free.
     void prepare(Scene& scene)
