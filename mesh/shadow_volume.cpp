@@ -60,8 +60,7 @@ std::size_t writeSides(const std::vector<MeshObject>& objects, std::uint32_t far
     return static_cast<std::size_t>(out - start);
 }
 
-// `lit` is the compact flag array (per object faceCount + 1 bytes), or null
-// to read the records.
+// `lit` is the compact flag array (per object faceCount + 1 bytes).
 template <typename Index>
 std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t* lit, std::uint32_t farOffset,
                       Index* out)
@@ -73,8 +72,7 @@ std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t
             continue;
         if (object.shadowFaces && object.faces) {
             for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-                const bool facesLight = lit ? lit[f] != 0 : object.shadowFaces[f].facesLight;
-                const std::uint32_t offset = facesLight ? base : base + farOffset;
+                const std::uint32_t offset = lit[f] ? base : base + farOffset;
                 const std::uint16_t* corner = object.faces[f].index;
                 out[0] = static_cast<Index>(offset + corner[0]);
                 out[1] = static_cast<Index>(offset + corner[1]);
@@ -82,7 +80,7 @@ std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t
                 out += 3;
             }
         }
-        if (lit && object.shadowFaces)
+        if (object.shadowFaces)
             lit += object.faceCount + 1;
         base += object.vertexCount;
     }
@@ -93,7 +91,7 @@ std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t
 
 void MeshModel::buildShadowVolume(const Vector3& light)
 {
-    if (!castsShadow || !points || !volume.ready())
+    if (!castsShadow || !points || !lightFacing || !volume.ready())
         return;
     float* far = points + 4 * static_cast<std::size_t>(pointCount);
     for (const MeshObject& object : objects) {

@@ -41,7 +41,7 @@ Scene::Scene()
         sceneFailed = true;
         return;
     }
-    readSceneSettings(dataFile("init.txt").c_str());
+    readSceneSettings(dataFile(SETTINGS_FILE).c_str());
 
     font = new (std::nothrow) BitmapFont(dataFile("font.bmp").c_str(), &sceneFailed);
     if (!font)

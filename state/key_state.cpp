@@ -4,25 +4,24 @@ std::uint8_t KeyState[256] = {};
 
 namespace {
 
-std::uint8_t downSinceFrame[256] = {};  // a key-down message came since the last frame
-std::uint8_t releaseWaits[256] = {};    // its key-up came too, and waits for the frame
-bool anyDownSinceFrame = false;
+bool anyDownSinceFrame = false;       // a key-down message came since the last frame
+std::uint8_t releaseWaits[256] = {};  // a key-up came since then too, and waits for the frame
 
 }  // namespace
 
 void keyWentDown(std::uint8_t key)
 {
     KeyState[key] = 1;
-    downSinceFrame[key] = 1;
     releaseWaits[key] = 0;
     anyDownSinceFrame = true;
 }
 
 void keyWentUp(std::uint8_t key)
 {
-    // Ctrl held from an earlier frame and let go right after an L tapped
-    // since the last frame: the frame must still see the two together.
-    if (downSinceFrame[key] || anyDownSinceFrame)
+    // Whether this key or another went down since the last frame: a tap of
+    // it, or Ctrl held from an earlier frame and let go right after an L,
+    // must still be seen whole by the next frame.
+    if (anyDownSinceFrame)
         releaseWaits[key] = 1;
     else
         KeyState[key] = 0;
@@ -34,7 +33,6 @@ void releaseTappedKeys()
         if (releaseWaits[key])
             KeyState[key] = 0;
         releaseWaits[key] = 0;
-        downSinceFrame[key] = 0;
     }
     anyDownSinceFrame = false;
 }

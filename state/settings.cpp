@@ -74,7 +74,7 @@ std::FILE* openSettingsFile(const char* fileName)
 
 bool readSettings()
 {
-    std::FILE* file = openSettingsFile(dataFile("init.txt").c_str());
+    std::FILE* file = openSettingsFile(dataFile(SETTINGS_FILE).c_str());
     if (!file)
         return true;
 

@@ -14,6 +14,8 @@ struct Settings {
 
 extern Settings settings;
 
+// The settings file, in the data folder.
+constexpr const char* SETTINGS_FILE = "init.txt";
 constexpr int SETTINGS_LINE_SIZE = 100;
 
 // Opens a settings file for reading ("rb") past a UTF-8 byte-order mark at
