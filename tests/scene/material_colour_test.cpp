@@ -12,14 +12,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "camera/camera.h"
 #include "mesh/mesh_model.h"
 #include "scene/frame_state.h"
 #include "scene/scene.h"
-#include "state/key_state.h"
 #include "state/scene_failed.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/camera_placement.h"

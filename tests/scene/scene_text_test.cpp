@@ -5,12 +5,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "font/bitmap_font.h"
 #include "scene/scene_text.h"
