@@ -3,6 +3,7 @@
 // the keyboard focus (so the centre of its client area is (400, 300)).
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -68,4 +69,10 @@ inline void expectNear(const Vector3& actual, const Vector3& expected, float tol
 inline bool samePoint(Point a, Point b)
 {
     return a.x == b.x && a.y == b.y;
+}
+
+// The camera's heading about the vertical, in radians.
+inline double heading(const Camera& camera)
+{
+    return std::atan2(-camera.forward.x, -camera.forward.z);
 }

@@ -1,12 +1,11 @@
 // "q3" capture on the real platform layer, seen from the X server: the
 // pointer is held at the centre of the window's client area only while the
 // window has the keyboard focus.
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 #include "camera/camera.h"
 #include "state/window_handles.h"
+#include "tests/camera/camera_fixture.h"
 #include "tests/camera/x_pointer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/desktop.h"
@@ -19,17 +18,6 @@ Point pointerOf(const XServerPointer& x)
     Point at;
     x.position(at.x, at.y);
     return at;
-}
-
-bool samePoint(Point a, Point b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-// The camera's heading about the vertical, in radians.
-double heading(const Camera& camera)
-{
-    return std::atan2(-camera.forward.x, -camera.forward.z);
 }
 
 // Handles window messages until the platform says whether the window has the

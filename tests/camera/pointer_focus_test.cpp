@@ -1,18 +1,7 @@
 // "q3" mode holds the cursor at the centre of the window's client area, and
 // only while the window has the keyboard focus.
-#include <cmath>
-
 #include "platform/virtual_keys.h"
 #include "tests/camera/camera_fixture.h"
-
-namespace {
-
-double heading(const Camera& camera)
-{
-    return std::atan2(-camera.forward.x, -camera.forward.z);
-}
-
-}  // namespace
 
 TEST_F(CameraTest, Q3ModeParksTheCursorAtTheCentreOfTheWindowWhereverItStands)
 {

@@ -7,23 +7,12 @@
 
 #include <signal.h>
 
-#include <cstring>
 #include <filesystem>
 
 #include "tests/e2e/program_driver.h"
 #include "tests/support/desktop.h"
 
 namespace {
-
-std::pair<int, int> screenSize()
-{
-    std::string info = runCommand("xwininfo -root");
-    auto field = [&](const char* name) {
-        std::size_t at = info.find(name);
-        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
-    };
-    return {field("  Width:"), field("  Height:")};
-}
 
 // Settings for a size that the display lists no mode of, so that fullscreen is refused.
 std::string unlistedSize(const char* fullscreen)

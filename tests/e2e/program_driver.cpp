@@ -77,14 +77,29 @@ Region whole(const Picture& picture)
     return Region{0, 0, picture.width, picture.height};
 }
 
-std::pair<int, int> windowSizeOf(const std::string& id)
+namespace {
+
+// The size that xwininfo reports for the window it is pointed at ("-id ID" or "-root").
+std::pair<int, int> sizeOf(const std::string& which)
 {
-    const std::string info = runCommand("xwininfo -id " + id);
+    const std::string info = runCommand("xwininfo " + which);
     auto field = [&](const char* name) {
         const std::size_t at = info.find(name);
         return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
     };
     return {field("  Width:"), field("  Height:")};
+}
+
+}  // namespace
+
+std::pair<int, int> windowSizeOf(const std::string& id)
+{
+    return sizeOf("-id " + id);
+}
+
+std::pair<int, int> screenSize()
+{
+    return sizeOf("-root");
 }
 
 int blackPixels(const Picture& picture, const Region& region)

@@ -55,6 +55,8 @@ struct Region {
 
 // The size of X window `id` as the X server has it (0, 0 when it has none).
 std::pair<int, int> windowSizeOf(const std::string& id);
+// The size of the X server's screen.
+std::pair<int, int> screenSize();
 
 // Pixels of the region that are exactly black (the clear colour).
 int blackPixels(const Picture& picture, const Region& region);

@@ -222,12 +222,8 @@ const Box sceneFailure{"ERROR", "Chyba pri vytvarani sceny."};
 
 std::string screenSizeSettings()
 {
-    std::string info = runCommand("xwininfo -root");
-    auto field = [&](const char* name) {
-        std::size_t at = info.find(name);
-        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + std::strlen(name));
-    };
-    return "width=" + std::to_string(field("  Width:")) + "\nheight=" + std::to_string(field("  Height:")) +
+    const auto [width, height] = screenSize();
+    return "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
            "\ncolorbit=24\nfullscreen=n\nlanguage=0\nfilterForTexture=3\n";
 }
 

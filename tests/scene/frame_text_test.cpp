@@ -3,15 +3,12 @@
 // text space's size. The status line and the help follow the keys of the
 // same frame, the rate shown is the averaged one, and the text shows over a
 // shadow as anywhere else.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/virtual_keys.h"
-#include "scene/frame_state.h"
 #include "state/key_state.h"
-#include "state/settings.h"
 #include "tests/scene/glyph_picture.h"
 #include "tests/scene/scene_fixture.h"
 

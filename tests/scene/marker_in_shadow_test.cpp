@@ -4,7 +4,6 @@
 // must show there all the same, exactly as with the caster hidden.
 #include <gtest/gtest.h>
 
-#include "scene/frame_state.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace {

@@ -4,7 +4,6 @@
 // with the frame's matrices (worked out here from the camera) and keeping
 // those where the depth buffer shows the vertex itself and the stencil says
 // lit; the mean colour there must be led by the material's strongest channel.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,17 +11,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "camera/camera.h"
 #include "mesh/mesh_model.h"
 #include "scene/frame_state.h"
 #include "scene/scene.h"
-#include "state/key_state.h"
 #include "state/scene_failed.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/camera_placement.h"
+#include "tests/scene/shadow_comparison.h"
 #include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/working_directory.h"
@@ -57,12 +54,7 @@ TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
     scene.showAnuloid = true;
     scene.frame();
 
-    std::vector<std::uint8_t> rgb(3 * WIDTH * HEIGHT), stencil(WIDTH * HEIGHT);
-    std::vector<float> depth(WIDTH * HEIGHT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    const FrameBuffers frame = FrameBuffers::read(WIDTH, HEIGHT);
     lightRotating = true;
 
     const Matrix4d toClip =
@@ -90,10 +82,10 @@ TEST(MaterialColour, TheToriTakeTheirMaterialsHue)
             if (px < 0 || px >= WIDTH || py < 0 || py >= HEIGHT - 30)
                 continue;
             const std::size_t at = static_cast<std::size_t>(py) * WIDTH + px;
-            if (std::fabs(depth[at] - (z / w + 1) / 2) > 1e-4 || stencil[at] != 128)
+            if (std::fabs(frame.depth[at] - (z / w + 1) / 2) > 1e-4 || frame.stencil[at] != 128)
                 continue;
             for (int c = 0; c < 3; ++c)
-                sum[c] += rgb[3 * at + c];
+                sum[c] += frame.rgb[3 * at + c];
             ++seen;
         }
         ASSERT_GE(seen, 40) << "too few lit vertices of the torus in view";

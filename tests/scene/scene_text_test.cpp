@@ -5,12 +5,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "font/bitmap_font.h"
 #include "scene/scene_text.h"
@@ -60,6 +60,14 @@ protected:
         font->beginText();
         draw();
         font->endText();
+    }
+
+    // The help panel in one language over a black picture, read back.
+    GlyphPicture helpPanel(bool english)
+    {
+        clear(0.0f);
+        inTextMode([&] { drawHelpPanel(*font, english); });
+        return GlyphPicture();
     }
 
     ScratchDirectory dir;
@@ -237,8 +245,14 @@ const HelpRow SLOVAK_HELP[] = {
     {32, 2, '1', 1.0f, "koliesko - priblizovanie a vzdialovanie od stredu"},
 };
 
-template <std::size_t N>
-void expectHelpRows(const GlyphPicture& picture, const HelpRow (&rows)[N])
+std::span<const HelpRow> helpRows(bool english)
+{
+    if (english)
+        return ENGLISH_HELP;
+    return SLOVAK_HELP;
+}
+
+void expectHelpRows(const GlyphPicture& picture, std::span<const HelpRow> rows)
 {
     for (const HelpRow& r : rows) {
         SCOPED_TRACE("row " + std::to_string(r.row));
@@ -259,14 +273,9 @@ TEST_F(SceneText, HelpPanelTextsInEachLanguage)
 {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Slovak");
-        clear(0.0f);
-        inTextMode([&] { drawHelpPanel(*font, english); });
-        const GlyphPicture picture;
+        const GlyphPicture picture = helpPanel(english);
 
-        if (english)
-            expectHelpRows(picture, ENGLISH_HELP);
-        else
-            expectHelpRows(picture, SLOVAK_HELP);
+        expectHelpRows(picture, helpRows(english));
         EXPECT_LINE(picture.row(0), expectedRow(0, "", '0'));
         EXPECT_LINE(picture.row(33), expectedRow(0, "", '0'));
 
@@ -293,8 +302,7 @@ int rightmostGlyphPixel(const GlyphPicture& picture, std::int32_t row)
     return -1;
 }
 
-template <std::size_t N>
-void expectRowsEndInside(const GlyphPicture& picture, const HelpRow (&rows)[N])
+void expectRowsEndInside(const GlyphPicture& picture, std::span<const HelpRow> rows)
 {
     for (const HelpRow& r : rows) {
         const std::string text = r.text;
@@ -315,20 +323,11 @@ TEST_F(SceneText, EveryHelpRowEndsInsideTheWindowAndTheLongestAsNearItsEdgeAsItF
 {
     for (bool english : {true, false}) {
         SCOPED_TRACE(english ? "English" : "Slovak");
-        clear(0.0f);
-        inTextMode([&] { drawHelpPanel(*font, english); });
-        const GlyphPicture picture;
-        if (english)
-            expectRowsEndInside(picture, ENGLISH_HELP);
-        else
-            expectRowsEndInside(picture, SLOVAK_HELP);
+        expectRowsEndInside(helpPanel(english), helpRows(english));
     }
     // Row 19 in English, 77 glyphs from x 22, squeezed no more than it must
     // be: one step wider (0.92) its last square would end at 806.
-    clear(0.0f);
-    inTextMode([&] { drawHelpPanel(*font, true); });
-    const GlyphPicture picture;
-    EXPECT_GE(rightmostGlyphPixel(picture, 19), 790);
+    EXPECT_GE(rightmostGlyphPixel(helpPanel(true), 19), 790);
 }
 
 // The leftmost and rightmost pixel of ink between two heights of the text

@@ -27,6 +27,7 @@
 #include "state/scene_failed.h"
 #include "tests/image/image_files.h"
 #include "tests/mesh/model_file.h"
+#include "tests/scene/camera_placement.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
 #include "tests/scene/shadow_comparison.h"
@@ -50,11 +51,6 @@ Point3 point(const Vector3& v)
 Vector3 vector(const Point3& p)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-}
-
-Point3 unit(const Point3& p)
-{
-    return (1.0 / length(p)) * p;
 }
 
 void addModel(RayCaster& casters, const MeshModel* model)
@@ -95,22 +91,6 @@ struct Pose {
     bool eyeInShadow;
 };
 
-// Puts the camera at `eye` looking at `target`, upright, in the fly mode
-// that leaves the eye where it is.
-void placeCamera(Camera& camera, const Point3& eye, const Point3& target)
-{
-    cameraMode = FLY_STYLE;
-    camera.orbit = false;
-    camera.bindKeys();
-    const Point3 forward = unit(target - eye);
-    const Point3 right = unit(cross(forward, {0, 1, 0}));
-    const Point3 up = cross(right, forward);
-    camera.position = vector(eye);
-    camera.forward = vector(forward);
-    camera.up = vector(up);
-    camera.right = vector(right);
-}
-
 void PrintTo(const Pose& pose, std::ostream* out)
 {
     *out << pose.name;
@@ -148,7 +128,7 @@ protected:
         if (pose.view == View::Reset)
             camera.reset();
         else if (pose.view == View::Placed)
-            placeCamera(camera, pose.eye, pose.target);
+            placeCamera(camera, vector(pose.eye), vector(pose.target));
         const CameraPose before = poseOf(camera);
         KeyState[Z_KEY] = zPass ? 1 : 0;
 

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <vector>
 
-#include "scene/frame_state.h"
 #include "state/key_state.h"
 #include "tests/scene/scene_fixture.h"
 

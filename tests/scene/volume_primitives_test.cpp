@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "mesh/mesh_model.h"
-#include "scene/frame_state.h"
 #include "state/key_state.h"
 #include "tests/scene/primitive_counter.h"
 #include "tests/scene/scene_fixture.h"

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Key messages (message, key), by the frame they come before.
+using KeyMessages = std::vector<std::vector<std::pair<std::uint32_t, std::uint8_t>>>;
+
 class MainLoopTest : public ShellTest {
 protected:
     void SetUp() override
@@ -23,6 +26,21 @@ protected:
     void send(std::uint32_t message, WParam wParam = 0) { platform.messages.push_back(Message{nullptr, message, wParam, 0}); }
 
     int run() { return WinMain(&instanceToken, nullptr, nullptr, 0); }
+
+    // Puts before[n] in the queue once n frames have run, so that its
+    // messages arrive before frame n + 1, and ends the loop after `frames`.
+    void sendBeforeFrames(KeyMessages before, int frames)
+    {
+        platform.whenIdle = [this, before = std::move(before), frames, sent = std::size_t{0}](int) mutable {
+            if (sent < before.size() && fakeScene.frames == static_cast<int>(sent)) {
+                for (auto [message, key] : before[sent])
+                    platform.messages.push_back(Message{nullptr, message, key, 0});
+                ++sent;
+            } else if (fakeScene.frames == frames) {
+                platform.postQuitMessage(0);
+            }
+        };
+    }
 
     // The calls from the n-th "frame" on (n from 1).
     std::vector<std::string> callsAfterFrame(int n) const
@@ -265,17 +283,13 @@ TEST_P(TappedKeyTest, AKeyThatWentDownSinceTheLastFrameIsDownInTheNext)
     settingsFile("fullscreen=n\n");
     std::vector<int> seen;
     fakeScene.duringFrame = [&] { seen.push_back(KeyState[KEY]); };
-    std::size_t sent = 0;
-    platform.whenIdle = [&](int) {
-        // The messages meant for before frame n + 1 go in once n frames have run.
-        if (sent < c.before.size() && fakeScene.frames == static_cast<int>(sent)) {
-            for (std::uint32_t message : c.before[sent])
-                platform.messages.push_back(Message{nullptr, message, KEY, 0});
-            ++sent;
-        } else if (fakeScene.frames == static_cast<int>(c.seen.size())) {
-            platform.postQuitMessage(0);
-        }
-    };
+    KeyMessages before;
+    for (const std::vector<std::uint32_t>& messages : c.before) {
+        before.emplace_back();
+        for (std::uint32_t message : messages)
+            before.back().emplace_back(message, KEY);
+    }
+    sendBeforeFrames(std::move(before), static_cast<int>(c.seen.size()));
 
     EXPECT_EQ(run(), 0);
 
@@ -301,8 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
 // frame, and L's tap and Ctrl's key-up come before the next.
 struct ComboCase {
     const char* name;
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint8_t>>> before;  // messages before frame 1, 2, ...
-    std::vector<std::pair<int, int>> seen;                                   // Ctrl and L in frame 1, 2, ...
+    KeyMessages before;                     // messages before frame 1, 2, ...
+    std::vector<std::pair<int, int>> seen;  // Ctrl and L in frame 1, 2, ...
 
     friend void PrintTo(const ComboCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -315,16 +329,7 @@ TEST_P(TappedComboTest, AKeyLetGoAfterAnotherWentDownStaysDownForTheNextFrame)
     settingsFile("fullscreen=n\n");
     std::vector<std::pair<int, int>> seen;
     fakeScene.duringFrame = [&] { seen.emplace_back(KeyState[VK_CONTROL], KeyState['L']); };
-    std::size_t sent = 0;
-    platform.whenIdle = [&](int) {
-        if (sent < c.before.size() && fakeScene.frames == static_cast<int>(sent)) {
-            for (auto [message, key] : c.before[sent])
-                platform.messages.push_back(Message{nullptr, message, key, 0});
-            ++sent;
-        } else if (fakeScene.frames == static_cast<int>(c.seen.size())) {
-            platform.postQuitMessage(0);
-        }
-    };
+    sendBeforeFrames(c.before, static_cast<int>(c.seen.size()));
 
     EXPECT_EQ(run(), 0);
 
@@ -354,16 +359,7 @@ TEST_F(MainLoopTest, AConsumerClearsATappedKeyAndItActsOnce)
             KeyState['B'] = 0;
         }
     };
-    bool sent = false;
-    platform.whenIdle = [&](int) {
-        if (!sent) {
-            platform.messages.push_back(Message{nullptr, WM_KEYDOWN, 'B', 0});
-            platform.messages.push_back(Message{nullptr, WM_KEYUP, 'B', 0});
-            sent = true;
-        } else if (fakeScene.frames == 3) {
-            platform.postQuitMessage(0);
-        }
-    };
+    sendBeforeFrames({{{WM_KEYDOWN, 'B'}, {WM_KEYUP, 'B'}}}, 3);
 
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(acted, 1);
