@@ -379,3 +379,30 @@ TEST_F(InspectModelTest, OpenAndCrowdedEdgesAreNotedForTheShadows)
     };
     EXPECT_EQ(strings(json["objects"][0]["notes"]), notes);
 }
+
+TEST_F(InspectModelTest, FaceListsInsideFaceListsAreFollowedAsDeepAsTheFileGoes)
+{
+    // 200000 face lists of no faces, each inside the one before, and in the
+    // innermost a face and its material group: 1.6 MB of file, and as many
+    // levels to follow to the group.
+    constexpr std::uint32_t depth = 200000;
+    const std::string innermost = faceList({{0, 1, 2}}, {faceGroup("Stone", {0})}).bytes();
+    std::string between;
+    for (std::uint32_t level = 2; level < depth; ++level)
+        between += u16(0x4120) + u32(8 * (depth - level) + static_cast<std::uint32_t>(innermost.size())) + u16(0);
+    scratch.write("deep.3ds", modelFile({materialChunk("Stone"),
+                                         meshObject("Deep", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                                             chunk(0x4120, u16(0) + between + innermost)})}));
+    Outcome run = inspect(scratch, {"deep.3ds"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    const JsonValue& deep = json["objects"][0];
+    EXPECT_EQ(deep["faceCount"].integer(), 1);
+    EXPECT_EQ(deep["materialIndex"].integer(), 0);
+    ASSERT_EQ(deep["faceGroups"].size(), 1u);
+    EXPECT_EQ(deep["faceGroups"][0]["material"].string, "Stone");
+    EXPECT_EQ(deep["faceGroups"][0]["faces"].integer(), 1);
+    EXPECT_TRUE(deep["faceGroups"][0]["found"].boolean);
+}
