@@ -165,15 +165,12 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     // Every texture's name, the file found for it and the reader's verdict;
     // status 1 with the program's messages whenever it would give up.
     const FileChunk tri = meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})});
-    std::string tooLarge(18, '\0');
-    tooLarge[2] = 2;
-    tooLarge[12] = tooLarge[14] = static_cast<char>(9000 & 0xFF);
-    tooLarge[13] = tooLarge[15] = static_cast<char>(9000 >> 8);
-    tooLarge[16] = 24;
+    TgaShape tooLarge;  // read, but its stretch to 16384 x 16384 is refused
+    tooLarge.width = tooLarge.height = 9000;
     scratch.write("models/ok.bmp", redBmp());
     scratch.write("models/broken.bmp", "BM and nothing more");
     scratch.write("models/picture.png", redBmp());
-    scratch.write("models/huge.tga", tooLarge);
+    scratch.write("models/huge.tga", tgaFile(tooLarge));
     scratch.write("models/textures.3ds",
                   modelFile({materialChunk("Skin", {}, "skin.bmp"), materialChunk("Ok", {}, "OK.BMP"),
                              materialChunk("Broken", {}, "broken.bmp"), materialChunk("Png", {}, "picture.png"),
