@@ -11,18 +11,6 @@ bool powerOfTwo(std::int64_t side)
     return side > 0 && (side & (side - 1)) == 0;
 }
 
-// The side itself when it is a power of two, else 2 to the power of its
-// number of significant bits (the next power of two above it; 0 gives 1).
-std::int64_t powerOfTwoTarget(std::int64_t side)
-{
-    if (powerOfTwo(side))
-        return side;
-    int bits = 0;
-    for (std::int64_t rest = side; rest > 0; rest >>= 1)
-        ++bits;
-    return std::int64_t{1} << bits;
-}
-
 // Takes `next` in place of the image, freeing the old buffer.
 bool replace(ImageData& image, const ImageData& next)
 {
@@ -32,6 +20,18 @@ bool replace(ImageData& image, const ImageData& next)
 }
 
 }  // namespace
+
+// 2 to the power of the side's number of significant bits: the next power
+// of two above it (0 gives 1).
+std::int64_t powerOfTwoTarget(std::int64_t side)
+{
+    if (powerOfTwo(side))
+        return side;
+    int bits = 0;
+    for (std::int64_t rest = side; rest > 0; rest >>= 1)
+        ++bits;
+    return std::int64_t{1} << bits;
+}
 
 bool fitImageToLimits(ImageData& image, std::int32_t maxSide)
 {

@@ -27,6 +27,10 @@ ImageData halveBoth(const ImageData& source);
 // anything else is left alone.
 void swapRedBlue(ImageData& image);
 
+// The side that fitImageToLimits stretches `side` to: the side itself when
+// it is a power of two, else the next power of two above it.
+std::int64_t powerOfTwoTarget(std::int64_t side);
+
 // Makes both sides powers of two (by resampling to the next power of two
 // above each side that is not one) and then at most `maxSide` (by halving).
 // Each step frees the buffer it replaces; on failure the image is left

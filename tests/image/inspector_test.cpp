@@ -117,11 +117,9 @@ TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
     // The 12-byte header of OS/2 1.x: 16-bit sides, planes and depth.
     Bytes os2;
     os2.raw("BM").u32(38).u32(0).u32(26).u32(12).u16(2).u16(2).u16(1).u16(24).fill(12, 0);
-    std::string tooLarge(18, '\0');  // read, but its stretch to 16384 x 16384 is refused
-    tooLarge[2] = 2;
-    tooLarge[12] = tooLarge[14] = static_cast<char>(9000 & 0xFF);
-    tooLarge[13] = tooLarge[15] = static_cast<char>(9000 >> 8);
-    tooLarge[16] = 24;
+    TgaShape large;  // read, but its stretch to 16384 x 16384 is refused
+    large.width = large.height = 9000;
+    const std::string tooLarge = tgaFile(large);
 
     struct Case {
         std::string name;

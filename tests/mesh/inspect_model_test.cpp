@@ -165,15 +165,12 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     // Every texture's name, the file found for it and the reader's verdict;
     // status 1 with the program's messages whenever it would give up.
     const FileChunk tri = meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})});
-    std::string tooLarge(18, '\0');
-    tooLarge[2] = 2;
-    tooLarge[12] = tooLarge[14] = static_cast<char>(9000 & 0xFF);
-    tooLarge[13] = tooLarge[15] = static_cast<char>(9000 >> 8);
-    tooLarge[16] = 24;
+    TgaShape tooLarge;  // read, but its stretch to 16384 x 16384 is refused
+    tooLarge.width = tooLarge.height = 9000;
     scratch.write("models/ok.bmp", redBmp());
     scratch.write("models/broken.bmp", "BM and nothing more");
     scratch.write("models/picture.png", redBmp());
-    scratch.write("models/huge.tga", tooLarge);
+    scratch.write("models/huge.tga", tgaFile(tooLarge));
     scratch.write("models/textures.3ds",
                   modelFile({materialChunk("Skin", {}, "skin.bmp"), materialChunk("Ok", {}, "OK.BMP"),
                              materialChunk("Broken", {}, "broken.bmp"), materialChunk("Png", {}, "picture.png"),
@@ -378,4 +375,31 @@ TEST_F(InspectModelTest, OpenAndCrowdedEdgesAreNotedForTheShadows)
         "be miscounted",
     };
     EXPECT_EQ(strings(json["objects"][0]["notes"]), notes);
+}
+
+TEST_F(InspectModelTest, FaceListsInsideFaceListsAreFollowedAsDeepAsTheFileGoes)
+{
+    // 200000 face lists of no faces, each inside the one before, and in the
+    // innermost a face and its material group: 1.6 MB of file, and as many
+    // levels to follow to the group.
+    constexpr std::uint32_t depth = 200000;
+    const std::string innermost = faceList({{0, 1, 2}}, {faceGroup("Stone", {0})}).bytes();
+    std::string between;
+    for (std::uint32_t level = 2; level < depth; ++level)
+        between += u16(0x4120) + u32(8 * (depth - level) + static_cast<std::uint32_t>(innermost.size())) + u16(0);
+    scratch.write("deep.3ds", modelFile({materialChunk("Stone"),
+                                         meshObject("Deep", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                                             chunk(0x4120, u16(0) + between + innermost)})}));
+    Outcome run = inspect(scratch, {"deep.3ds"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    const JsonValue& deep = json["objects"][0];
+    EXPECT_EQ(deep["faceCount"].integer(), 1);
+    EXPECT_EQ(deep["materialIndex"].integer(), 0);
+    ASSERT_EQ(deep["faceGroups"].size(), 1u);
+    EXPECT_EQ(deep["faceGroups"][0]["material"].string, "Stone");
+    EXPECT_EQ(deep["faceGroups"][0]["faces"].integer(), 1);
+    EXPECT_TRUE(deep["faceGroups"][0]["found"].boolean);
 }

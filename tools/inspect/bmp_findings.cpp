@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "image/file_handle.h"
 #include "image/image_limits.h"
 #include "tools/inspect/file_signature.h"
 #include "tools/inspect/format_findings.h"
@@ -15,17 +16,6 @@ namespace {
 
 constexpr std::uint64_t FILE_HEADER_BYTES = 14;
 constexpr std::uint64_t PLAIN_HEADERS_BYTES = 54;
-
-std::uint32_t le16(const unsigned char* b)
-{
-    return static_cast<std::uint32_t>(b[0] | b[1] << 8);
-}
-
-std::uint32_t le32(const unsigned char* b)
-{
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
 
 std::string compressionName(std::uint32_t compression, std::uint32_t infoSize)
 {
@@ -54,15 +44,13 @@ std::string compressionName(std::uint32_t compression, std::uint32_t infoSize)
 FormatFindings bmpFindings(const std::string& path)
 {
     FormatFindings found;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileHandle file = openForReading(path.c_str());
     if (!file)
         return found;
-    unsigned char header[PLAIN_HEADERS_BYTES] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
-    std::fclose(file);
+    std::uint8_t header[PLAIN_HEADERS_BYTES] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file.get());
+    const long length = fileLength(file.get(), 0);
+    file.reset();
 
     const std::string head(reinterpret_cast<const char*>(header), got < 32 ? got : 32);
     const std::string kind = formatOfHead(head);

@@ -21,28 +21,12 @@ std::string joined(const std::vector<std::string>& parts)
     return out;
 }
 
-bool powerOfTwo(std::int32_t side)
+// Whether the stretch to `width` x `height` succeeds: the one step of
+// fitting that can fail (the halving to the driver's maximum only ever
+// shrinks the image). It is the resampling that fitImageToLimits runs first,
+// tried on its own so that the image stays as it was read.
+bool stretchFits(const ImageData& image, std::int64_t width, std::int64_t height)
 {
-    return side > 0 && (side & (side - 1)) == 0;
-}
-
-std::int64_t nextPowerOfTwo(std::int32_t side)
-{
-    std::int64_t power = 1;
-    while (power < side)
-        power <<= 1;
-    return power;
-}
-
-// Whether the stretch to powers of two succeeds: the one step of fitting
-// that can fail (the halving to the driver's maximum only ever shrinks the
-// image). It is the resampling that fitImageToLimits runs first, tried on
-// its own so that the image stays as it was read.
-bool stretchFits(const ImageData& image)
-{
-    if (powerOfTwo(image.width) && powerOfTwo(image.height))
-        return true;
-    const std::int64_t width = nextPowerOfTwo(image.width), height = nextPowerOfTwo(image.height);
     if (width > INT32_MAX || height > INT32_MAX)
         return false;
     const ImageData stretched =
@@ -86,7 +70,9 @@ ImageVerdict judgeImage(const std::string& file, bool keepPixels)
     for (const std::string& refusal : findings.refusals)
         result.notes.push_back("the reader takes it, though its header says " + refusal);
 
-    const bool fitted = stretchFits(image);
+    const std::int64_t width = powerOfTwoTarget(image.width), height = powerOfTwoTarget(image.height);
+    const bool stretched = width != image.width || height != image.height;
+    const bool fitted = !stretched || stretchFits(image, width, height);
     if (!keepPixels) {
         delete[] image.pixels;
         image.pixels = nullptr;
@@ -95,13 +81,11 @@ ImageVerdict judgeImage(const std::string& file, bool keepPixels)
     if (!fitted) {
         result.verdict = "too large to fit";
         result.why = "stretching " + std::to_string(image.width) + " x " + std::to_string(image.height) + " to " +
-                     std::to_string(nextPowerOfTwo(image.width)) + " x " + std::to_string(nextPowerOfTwo(image.height)) +
-                     " needs more than the 256 MiB the program allows";
+                     std::to_string(width) + " x " + std::to_string(height) + " needs more than the 256 MiB the program allows";
         return result;
     }
-    if (!powerOfTwo(image.width) || !powerOfTwo(image.height))
+    if (stretched)
         result.notes.push_back("its sides are not powers of two: the program stretches it to " +
-                               std::to_string(nextPowerOfTwo(image.width)) + " x " +
-                               std::to_string(nextPowerOfTwo(image.height)));
+                               std::to_string(width) + " x " + std::to_string(height));
     return result;
 }

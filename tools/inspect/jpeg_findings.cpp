@@ -5,7 +5,6 @@
 // when its rows are read.
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <jpeglib.h>
@@ -67,17 +66,23 @@ bool decodes(std::FILE* file, Errors& errors, Decoded& out)
     jpeg_create_decompress(&decompressor);
     jpeg_stdio_src(&decompressor, file);
     jpeg_read_header(&decompressor, TRUE);
-    jpeg_start_decompress(&decompressor);
-    out.components = decompressor.output_components;
-    out.width = decompressor.output_width;
-    out.height = decompressor.output_height;
+    // Judged from the header, before the decompression starts, as the reader
+    // judges it: starting is where libjpeg takes the memory for the whole of
+    // a progressive image.
+    out.width = decompressor.image_width;
+    out.height = decompressor.image_height;
     out.tooLarge = checkedImageBytes(out.width, out.height,
-                                     static_cast<std::uint64_t>(out.components > 0 ? out.components : 0)) == 0;
+                                     static_cast<std::uint64_t>(decompressor.num_components > 0
+                                                                    ? decompressor.num_components
+                                                                    : 0)) == 0;
     if (out.tooLarge) {
         jpeg_destroy_decompress(&decompressor);
         return true;
     }
-    errors.row = new JSAMPLE[static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.components)];
+    jpeg_start_decompress(&decompressor);
+    out.components = decompressor.output_components;
+    errors.row = new JSAMPLE[static_cast<std::size_t>(decompressor.output_width) *
+                             static_cast<std::size_t>(out.components)];
     while (decompressor.output_scanline < decompressor.output_height)
         jpeg_read_scanlines(&decompressor, &errors.row, 1);
     jpeg_finish_decompress(&decompressor);

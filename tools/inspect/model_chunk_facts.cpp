@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -38,27 +39,39 @@ private:
     }
     std::uint32_t u32(std::size_t at) const { return u16(at) | u16(at + 2) << 16; }
 
-    // Calls `handle(id, data start, chunk end)` for every chunk in
-    // [begin, end); false once a chunk did not fit, which ends every walk.
-    bool walk(std::size_t begin, std::size_t end,
+    struct Chunk {
+        std::uint32_t id;
+        std::size_t begin;  // its data, after the header
+        std::size_t end;
+    };
+
+    // The chunk at `at`, moving `at` past it; false at `end`, and false for
+    // good once a chunk does not fit in [at, end), which ends every walk.
+    bool next(std::size_t& at, std::size_t end, Chunk& chunk)
+    {
+        if (stopped || at >= end)
+            return false;
+        if (end - at < HEADER) {
+            stopped = true;
+            return false;
+        }
+        const std::uint32_t length = u32(at + 2);
+        if (length < HEADER || length > end - at) {
+            stopped = true;
+            return false;
+        }
+        chunk = {u16(at), at + HEADER, at + length};
+        at = chunk.end;
+        return true;
+    }
+
+    // Calls `handle(id, data start, chunk end)` for every chunk in [begin, end).
+    void walk(std::size_t begin, std::size_t end,
               const std::function<void(std::uint32_t, std::size_t, std::size_t)>& handle)
     {
-        std::size_t at = begin;
-        while (!stopped && at < end) {
-            if (end - at < HEADER) {
-                stopped = true;
-                break;
-            }
-            const std::uint32_t id = u16(at);
-            const std::uint32_t length = u32(at + 2);
-            if (length < HEADER || length > end - at) {
-                stopped = true;
-                break;
-            }
-            handle(id, at + HEADER, at + length);
-            at += length;
-        }
-        return !stopped;
+        Chunk chunk;
+        for (std::size_t at = begin; next(at, end, chunk);)
+            handle(chunk.id, chunk.begin, chunk.end);
     }
 
     // A NUL-terminated string from `at` within `end`; moves `at` past it.
@@ -77,7 +90,7 @@ private:
     }
 
     void object(std::size_t begin, std::size_t end, ObjectFacts& object);
-    void mesh(std::uint32_t id, std::size_t begin, std::size_t end, ObjectFacts& object);
+    void mesh(std::size_t begin, std::size_t end, ObjectFacts& object);
 
     const std::string& data;
     bool stopped = false;
@@ -118,34 +131,50 @@ void FactWalk::object(std::size_t begin, std::size_t end, ObjectFacts& object)
     object.name = string(at, end);
     walk(at, end, [&](std::uint32_t id, std::size_t from, std::size_t to) {
         if (id == TRIANGLE_MESH)
-            walk(from, to, [&](std::uint32_t list, std::size_t b, std::size_t e) { mesh(list, b, e, object); });
+            mesh(from, to, object);
     });
 }
 
 // The material groups sit inside the face list, after its faces; a file
-// that puts them beside it in the mesh is read the same.
-void FactWalk::mesh(std::uint32_t id, std::size_t begin, std::size_t end, ObjectFacts& object)
+// that puts them beside it in the mesh is read the same. A face list may
+// hold face lists in turn, as deep as the file likes, so the lists being
+// walked are kept on a stack of their ends rather than by recursion: each
+// inner list ends where the walk goes on in the one around it.
+void FactWalk::mesh(std::size_t begin, std::size_t end, ObjectFacts& object)
 {
-    if (id == FACE_LIST) {
-        if (end - begin < 2)
-            return;
-        const std::size_t groups = begin + 2 + 8 * static_cast<std::size_t>(u16(begin));
-        if (groups > end)
-            stopped = true;  // the faces run past their chunk
-        else if (groups < end)
-            walk(groups, end, [&](std::uint32_t sub, std::size_t b, std::size_t e) { mesh(sub, b, e, object); });
-    } else if (id == FACE_MATERIAL_GROUP) {
-        std::size_t at = begin;
-        FaceGroupFacts group;
-        group.material = string(at, end);
-        if (end - at >= 2)
-            group.faces = u16(at);
-        if (!stopped)
-            object.groups.push_back(group);
-    } else if (id == LOCAL_MATRIX) {
-        object.localMatrix = true;
-        const std::size_t floats = std::min<std::size_t>((end - begin) / 4, 12);
-        std::memcpy(object.matrix, data.data() + begin, floats * 4);
+    std::vector<std::size_t> ends = {end};  // of the mesh and the face lists open in it, innermost last
+    std::size_t at = begin;
+    Chunk chunk;
+    while (!ends.empty()) {
+        if (!next(at, ends.back(), chunk)) {
+            if (stopped)
+                return;
+            ends.pop_back();
+            continue;
+        }
+        if (chunk.id == FACE_LIST) {
+            if (chunk.end - chunk.begin < 2)
+                continue;
+            const std::size_t groups = chunk.begin + 2 + 8 * static_cast<std::size_t>(u16(chunk.begin));
+            if (groups > chunk.end) {
+                stopped = true;  // the faces run past their chunk
+            } else if (groups < chunk.end) {
+                at = groups;
+                ends.push_back(chunk.end);
+            }
+        } else if (chunk.id == FACE_MATERIAL_GROUP) {
+            std::size_t from = chunk.begin;
+            FaceGroupFacts group;
+            group.material = string(from, chunk.end);
+            if (chunk.end - from >= 2)
+                group.faces = u16(from);
+            if (!stopped)
+                object.groups.push_back(group);
+        } else if (chunk.id == LOCAL_MATRIX) {
+            object.localMatrix = true;
+            const std::size_t floats = std::min<std::size_t>((chunk.end - chunk.begin) / 4, 12);
+            std::memcpy(object.matrix, data.data() + chunk.begin, floats * 4);
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <set>
 
 #include "platform/text_encoding.h"
@@ -11,13 +10,10 @@
 namespace {
 
 // The reader's lookup of a group's material: the first material of that
-// name among those before the object; -1 when none has it; -2 when there is
-// no material before it at all, in which case the reader looks nothing up.
+// name among those before the object; -1 when none has it.
 int lookUp(const std::string& name, std::size_t materialsBefore, const MeshModel& model)
 {
     const std::size_t before = std::min(materialsBefore, model.materials.size());
-    if (before == 0)
-        return -2;
     for (std::size_t i = 0; i < before; ++i)
         if (name == model.materials[i].name)
             return static_cast<int>(i);

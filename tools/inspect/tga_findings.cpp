@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "image/file_handle.h"
 #include "image/image_limits.h"
 #include "tools/inspect/file_signature.h"
 #include "tools/inspect/format_findings.h"
@@ -16,11 +17,6 @@
 namespace {
 
 constexpr long HEADER_BYTES = 18;
-
-std::uint32_t le16(const unsigned char* b)
-{
-    return static_cast<std::uint32_t>(b[0] | b[1] << 8);
-}
 
 std::string bits(int depth)
 {
@@ -85,14 +81,12 @@ std::uint64_t runLengthPixels(std::FILE* file, std::uint64_t offset, std::uint64
 FormatFindings tgaFindings(const std::string& path)
 {
     FormatFindings found;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileHandle file = openForReading(path.c_str());
     if (!file)
         return found;
-    unsigned char header[HEADER_BYTES] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
+    std::uint8_t header[HEADER_BYTES] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, file.get());
+    const long length = fileLength(file.get(), 0);
     const std::uint64_t fileSize = length < 0 ? 0 : static_cast<std::uint64_t>(length);
 
     const int idLength = header[0];
@@ -100,8 +94,8 @@ FormatFindings tgaFindings(const std::string& path)
     const int type = header[2];
     const std::uint32_t colourMapLength = le16(header + 5);
     const std::uint32_t colourMapEntryBits = header[7];
-    const int width = static_cast<int>(le16(header + 12));
-    const int height = static_cast<int>(le16(header + 14));
+    const int width = le16(header + 12);
+    const int height = le16(header + 14);
     const int depth = header[16];
     const int descriptor = header[17];
 
@@ -131,19 +125,17 @@ FormatFindings tgaFindings(const std::string& path)
     }
 
     // A file of another format: its header fields mean nothing as TGA's.
-    const std::string kind = formatOfHead(fileHead(path));
+    const std::string kind = formatOfHead(std::string(reinterpret_cast<const char*>(header), got));
     if (!kind.empty()) {
         const std::string what = whatItHolds(kind);
         if (refusals.empty())
             found.notes.push_back("it holds " + what + ", which the TGA reader reads as pixels: the picture is garbage");
         else
             found.refusals.push_back("not a TGA file: it holds " + what);
-        std::fclose(file);
         return found;
     }
     if (!refusals.empty()) {
         found.refusals = refusals;
-        std::fclose(file);
         return found;
     }
 
@@ -167,13 +159,12 @@ FormatFindings tgaFindings(const std::string& path)
     const std::uint64_t b = static_cast<std::uint64_t>(depth / 8);
     std::uint64_t supplied = pixels;
     if (type == 10) {
-        supplied = runLengthPixels(file, pixelStart, fileSize, b, pixels);
+        supplied = runLengthPixels(file.get(), pixelStart, fileSize, b, pixels);
     } else {
         const std::uint64_t there = fileSize > pixelStart ? fileSize - pixelStart : 0;
         if (there / b < pixels)
             supplied = there / b;
     }
-    std::fclose(file);
     if (supplied < pixels)
         found.notes.push_back("the file ends early: it holds " + std::to_string(supplied) + " of its " +
                               std::to_string(pixels) + " pixels, and the program draws the rest black");
