@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/image/image_files.h"
+#include "tests/image/jpeg_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 
@@ -230,4 +231,31 @@ TEST(Inspector, ATgaFileThatEndsEarlySaysHowManyPixelsItHolds)
         EXPECT_EQ(run.err, std::string(c.name) + ": the file ends early: it holds " + std::to_string(c.held) +
                                " of its 4 pixels, and the program draws the rest black\n");
     }
+}
+
+// A progressive JPEG whose header claims 65000 x 65000 pixels: judged from
+// the header, before libjpeg takes 12 GB for its coefficients. Held to 1 GiB
+// of address space, an inspector that let the library start would report
+// libjpeg's "Insufficient memory" instead of the size.
+TEST(Inspector, AProgressiveJpegClaimingAHugePictureIsJudgedFromItsHeader)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+    ScratchDirectory dir;
+    writeJpeg("huge.jpg", 16, 16, 3, {1, 2, 3}, {4, 5, 6}, true);
+    std::string bytes = dir.read("huge.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos) << "a progressive frame header";
+    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
+    dir.write("huge.jpg", bytes);
+
+    ChildProcess child({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" image huge.jpg",
+                        binaryDirectory() + "/tools/penumbrix-inspect"},
+                       dir.path());
+    ASSERT_TRUE(child.waitForExit(120));
+    EXPECT_EQ(child.exitCode(), 1) << child.errorOutput();
+    EXPECT_NE(child.errorOutput().find("too large"), std::string::npos) << child.errorOutput();
+    EXPECT_EQ(child.errorOutput().find("Insufficient memory"), std::string::npos) << child.errorOutput();
+#endif
 }

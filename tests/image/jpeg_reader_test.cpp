@@ -2,48 +2,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
 #include "image/image_readers.h"
 #include "tests/image/image_files.h"
+#include "tests/image/jpeg_file.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
-
-// Writes a JPEG whose top half is `top` and bottom half `bottom` (one sample
-// per component), at the best quality.
-void writeJpeg(const char* name, int width, int height, int components, const std::vector<int>& top,
-               const std::vector<int>& bottom)
-{
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    jpeg_compress_struct compressor;
-    jpeg_error_mgr errors;
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    jpeg_stdio_dest(&compressor, file);
-    compressor.image_width = static_cast<JDIMENSION>(width);
-    compressor.image_height = static_cast<JDIMENSION>(height);
-    compressor.input_components = components;
-    compressor.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, 100, TRUE);
-    jpeg_start_compress(&compressor, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
-    while (compressor.next_scanline < compressor.image_height) {
-        const std::vector<int>& colour = compressor.next_scanline < JDIMENSION(height / 2) ? top : bottom;
-        for (int j = 0; j < width; ++j)
-            for (int k = 0; k < components; ++k)
-                row[static_cast<std::size_t>(j * components + k)] = static_cast<JSAMPLE>(colour[k]);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&compressor, rows, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    jpeg_destroy_compress(&compressor);
-    std::fclose(file);
-}
 
 void expectNear(const ImageData& image, int x, int y, const std::vector<int>& colour, const char* what)
 {
@@ -100,6 +74,42 @@ TEST(JpegReader, AnImageAboveTheSizeLimitGivesNoPixelsAndTheProcessGoesOn)
     dir.write("huge.jpg", bytes);
     OwnedImage image(readJpeg("huge.jpg"));
     EXPECT_EQ(image->pixels, nullptr);
+}
+
+// A progressive file is where the size must be judged from the header:
+// starting its decompression is where libjpeg takes the memory for all of
+// its coefficients, 12 GB here. Read in a child held to 1 GiB of address
+// space, a reader that started first would get libjpeg's "Insufficient
+// memory" on standard error; one that judges first refuses it quietly.
+TEST(JpegReader, AProgressiveImageAboveTheSizeLimitIsRefusedBeforeTheLibraryTakesItsMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+    ScratchDirectory dir;
+    writeJpeg("huge.jpg", 16, 16, 3, {1, 2, 3}, {4, 5, 6}, true);
+    std::string bytes = dir.read("huge.jpg");
+    const std::size_t frame = bytes.find("\xFF\xC2");
+    ASSERT_NE(frame, std::string::npos) << "a progressive frame header";
+    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
+    dir.write("huge.jpg", bytes);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{1u << 30, 1u << 30};
+        const int errors = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (setrlimit(RLIMIT_AS, &limit) != 0 || errors < 0 || dup2(errors, 2) < 0)
+            _exit(2);
+        const ImageData image = readJpeg("huge.jpg");
+        _exit(image.pixels ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no pixels";
+    EXPECT_EQ(dir.read("stderr.txt"), "") << "refused before the library asked for memory";
+#endif
 }
 
 // What the library cannot decode is refused like any unreadable file: no
