@@ -243,12 +243,7 @@ TEST(Inspector, AProgressiveJpegClaimingAHugePictureIsJudgedFromItsHeader)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #else
     ScratchDirectory dir;
-    writeJpeg("huge.jpg", 16, 16, 3, {1, 2, 3}, {4, 5, 6}, true);
-    std::string bytes = dir.read("huge.jpg");
-    const std::size_t frame = bytes.find("\xFF\xC2");
-    ASSERT_NE(frame, std::string::npos) << "a progressive frame header";
-    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
-    dir.write("huge.jpg", bytes);
+    ASSERT_TRUE(writeHugeProgressiveJpeg("huge.jpg"));
 
     ChildProcess child({"/bin/sh", "-c", "ulimit -v 1048576 && exec \"$0\" image huge.jpg",
                         binaryDirectory() + "/tools/penumbrix-inspect"},

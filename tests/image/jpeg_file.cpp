@@ -1,6 +1,9 @@
 #include "tests/image/jpeg_file.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -36,4 +39,20 @@ void writeJpeg(const char* name, int width, int height, int components, const st
     jpeg_finish_compress(&compressor);
     jpeg_destroy_compress(&compressor);
     std::fclose(file);
+}
+
+bool writeHugeProgressiveJpeg(const char* name)
+{
+    writeJpeg(name, 16, 16, 3, {1, 2, 3}, {4, 5, 6}, true);
+    std::ifstream in(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // The progressive frame header: marker, length (2), precision (1), then height and width.
+    const std::size_t frame = bytes.find("\xFF\xC2");
+    if (frame == std::string::npos || bytes.size() < frame + 9)
+        return false;
+    bytes.replace(frame + 5, 4, "\xFD\xE8\xFD\xE8");
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    return static_cast<bool>(out);
 }
