@@ -91,7 +91,7 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
     glFlush();
 }
 
-void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
+void countShadowVolumes(const ShownCasters& casters, const Vector3& light, bool zPass)
 {
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -130,6 +130,11 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
             glFlush();
         }
     }
+}
+
+void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
+{
+    countShadowVolumes(casters, light, zPass);
 
     glCullFace(GL_BACK);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -42,6 +42,12 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light);
 void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass);
 void litPass(Scene& scene, const ShownCasters& casters);
 
+// The counting of the volume pass alone: the shown casters' volumes into the
+// stencil buffer by the chosen method, over whatever the stencil holds, with
+// the depth buffer as it is and under the current projection. Leaves the
+// stencil test on, colour and depth writes off and the culling as it counted.
+void countShadowVolumes(const ShownCasters& casters, const Vector3& light, bool zPass);
+
 // The debug views of the held keys: M the volumes as wire frames, O the
 // silhouettes (I the same through everything), N the vertex normals. Ends
 // with culling off and the colour opaque white.
