@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "image/texture.h"
 #include "mesh/material_textures.h"
@@ -221,13 +223,25 @@ std::array<float, 4> current(GLenum what)
     return value;
 }
 
+// The client arrays left enabled, by name; empty when none is.
+std::string enabledClientArrays()
+{
+    std::string names;
+    for (auto [array, name] : {std::pair<GLenum, const char*>{GL_VERTEX_ARRAY, "vertex"}, {GL_NORMAL_ARRAY, "normal"},
+                               {GL_TEXTURE_COORD_ARRAY, "texture coordinate"}, {GL_COLOR_ARRAY, "colour"}})
+        if (glIsEnabled(array))
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
 }  // namespace
 
 // However many vertices a call sends, drawing leaves GL's current normal,
 // texture coordinate and colour as a drawing a vertex at a time leaves them:
 // the last object's colour, and the last normal and coordinate sent, which a
-// later vertex without its own takes. Both modes leave the same. An object
-// with fewer coordinates than vertices sends only those it has.
+// later vertex without its own takes. Both modes leave the same, and no
+// client array enabled. An object with fewer coordinates than vertices
+// sends only those it has.
 TEST_F(MaterialTexturesTest, DrawingLeavesTheLastAttributesSentCurrent)
 {
     scratch.write("red.bmp", bmpOf(255, 0, 0));
@@ -274,7 +288,44 @@ TEST_F(MaterialTexturesTest, DrawingLeavesTheLastAttributesSentCurrent)
                 << mode;
             EXPECT_EQ(current(GL_CURRENT_COLOR), (std::array<float, 4>{c.colour[0], c.colour[1], c.colour[2], 1}))
                 << mode;
+            EXPECT_EQ(enabledClientArrays(), "") << mode;
         }
         glDisable(GL_TEXTURE_2D);
     }
+}
+
+// An object one texture coordinate short: vertex 3 of the quad has none.
+// Such an object is drawn a vertex at a time, so vertex 3 takes the last
+// coordinate sent before it, which is the last one there is (vertex 2's,
+// blue); the value behind the array (white, put there by the test) must not
+// reach the picture. The texture's four columns are red, green, blue and
+// white.
+TEST_F(MaterialTexturesTest, AVertexPastTheLastCoordinateTakesTheLastOne)
+{
+    BmpShape columns;
+    columns.width = 4;
+    columns.rows = std::string("\0\0\xFF" "\0\xFF\0" "\xFF\0\0" "\xFF\xFF\xFF", 12);
+    scratch.write("columns.bmp", bmpFile(columns));
+    const float red = 0.125f, blue = 0.625f, white = 0.875f;
+    scratch.write("m.3ds",
+                  modelFile({materialChunk("Columns", {}, "columns.bmp"),
+                             meshObject("Short", {vertexList({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}),
+                                                  faceList({{0, 1, 2}, {0, 2, 3}}, {faceGroup("Columns", {0, 1})}),
+                                                  texCoordList({{red, 0.5f}, {red, 0.5f}, {blue, 0.5f}})})}));
+    MeshModel model("m.3ds", 0, true);
+    ASSERT_FALSE(sceneFailed);
+    MeshObject& object = model.objects.at(0);
+    ASSERT_EQ(object.texCoordCount, 3u);
+    TexCoord* longer = new TexCoord[4];
+    std::copy(object.texCoords, object.texCoords + 3, longer);
+    longer[3] = {white, 0.5f};
+    delete[] object.texCoords;
+    object.texCoords = longer;
+
+    plainView(SIZE);
+    model.draw(DRAW_SHADED);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_EQ(rgbAt(gl, 60, 3), (Rgb{255, 0, 0})) << "at vertex 1";
+    EXPECT_EQ(rgbAt(gl, 60, 56), (Rgb{0, 0, 255})) << "at vertex 2";
+    EXPECT_EQ(rgbAt(gl, 3, 60), (Rgb{0, 0, 255})) << "at vertex 3, which has no coordinate";
 }

@@ -120,6 +120,7 @@ protected:
         else
             glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
         model.drawShadowVolume(light, caps);
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << "the volume's vertex array is left enabled";
 
         glCullFace(GL_BACK);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -160,12 +161,14 @@ struct Scene {
 };
 
 // A cube of side 2 standing at height 1 to 3, lit from the upper left: its
-// shadow on the floor runs from x = -0.44 to x = 4 and |z| up to 1.43.
+// shadow on the floor runs from x = -0.44 to x = 4 and |z| up to 1.43. The
+// same cube as the last 8 of 40,008 vertices (the others, at its centre,
+// used by no face) casts the same shadow: with its vertices at infinity
+// behind them the volume's indices run past 65,535.
 TEST_F(ShadowVolumeTest, CubeShadowIsCountedForBothMethodsAndFromInsideTheVolume)
 {
     GlTestWindow gl(SIZE, SIZE);
     ASSERT_GL_READY(gl);
-    auto cube = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
     const Vector3 light{-6, 10, 0};
     const Camera above{{0, 8, 10}, {1.5f, 0, 0}};
     const Scene scenes[] = {
@@ -179,14 +182,29 @@ TEST_F(ShadowVolumeTest, CubeShadowIsCountedForBothMethodsAndFromInsideTheVolume
         {"z-fail, along the light", Method::ZFail, {{3, 0.5f, 0}, {3.47f, 0, 0}}, {{3.47f, 0, 0}, {3.55f, 0, 0.2f}},
          {}},
     };
-    for (const Scene& s : scenes) {
-        SCOPED_TRACE(s.what);
-        setView(s.method, s.camera);
-        runPasses(*cube, light, s.method);
-        for (const Vector3& p : s.shadowed)
-            EXPECT_EQ(floorStencil(gl, p), 129) << "shadowed " << p.x << " " << p.z;
-        for (const Vector3& p : s.lit)
-            EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.z;
+
+    constexpr std::uint16_t UNUSED = 40000;
+    const std::vector<Vector3> corners = cubeVertices({0, 2, 0}, 1);
+    std::vector<Vector3> manyVertices(UNUSED, Vector3{0, 2, 0});
+    manyVertices.insert(manyVertices.end(), corners.begin(), corners.end());
+    std::vector<Triangle> lateFaces = cubeFaces();
+    for (Triangle& face : lateFaces)
+        for (std::uint16_t& corner : face)
+            corner = static_cast<std::uint16_t>(corner + UNUSED);
+
+    for (bool late : {false, true}) {
+        SCOPED_TRACE(late ? "after 40,000 unused vertices" : "8 vertices");
+        auto cube = late ? loadMesh(manyVertices, lateFaces) : loadMesh(corners, cubeFaces());
+        ASSERT_FALSE(sceneFailed);
+        for (const Scene& s : scenes) {
+            SCOPED_TRACE(s.what);
+            setView(s.method, s.camera);
+            runPasses(*cube, light, s.method);
+            for (const Vector3& p : s.shadowed)
+                EXPECT_EQ(floorStencil(gl, p), 129) << "shadowed " << p.x << " " << p.z;
+            for (const Vector3& p : s.lit)
+                EXPECT_EQ(floorStencil(gl, p), 128) << "lit " << p.x << " " << p.z;
+        }
     }
 }
 
@@ -302,25 +320,27 @@ TEST_F(ShadowVolumeTest, DrawSilhouetteDrawsTheEdgesBetweenLitAndUnlitFaces)
 // lists and light-facing flags as they stand and the light it is given,
 // whatever it drew before: a caster that drew a volume for another light
 // counts exactly as one that never drew, also when only the flags moved on
-// (the lists then still extrude the old silhouette) and when the lists
-// changed under the light it drew for.
+// (the lists then still extrude the old silhouette), when the lists changed
+// under the light it drew for, and when the light moved in one coordinate
+// alone with the flags and lists unchanged (the same faces face it).
 TEST_F(ShadowVolumeTest, AKeptVolumeFollowsTheListsFlagsAndLightAsTheyStand)
 {
     GlTestWindow gl(SIZE, SIZE);
     ASSERT_GL_READY(gl);
     const Vector3 first{-6, 10, 0};
     const Vector3 second{5, 9, 3};
+    const auto nothing = [](MeshModel&, bool) {};
     struct Step {
         const char* what;
         // `kept` says whether the model may draw in between, as the one that
         // keeps its volume does.
         std::function<void(MeshModel&, bool kept)> change;
-        bool drawFirst;  // the last drawing is for `first`, else for `second`
+        Vector3 last;  // the light of the last drawing
     };
     const Step steps[] = {
-        {"another light", [&](MeshModel& m, bool) { m.updateLightFacing(second); m.buildSilhouette(); }, false},
-        {"new flags, old lists", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, false},
-        {"new flags, the light drawn for", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, true},
+        {"another light", [&](MeshModel& m, bool) { m.updateLightFacing(second); m.buildSilhouette(); }, second},
+        {"new flags, old lists", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, second},
+        {"new flags, the light drawn for", [&](MeshModel& m, bool) { m.updateLightFacing(second); }, first},
         {"new lists, the light drawn for",
          [&](MeshModel& m, bool kept) {
              m.updateLightFacing(second);
@@ -328,7 +348,10 @@ TEST_F(ShadowVolumeTest, AKeptVolumeFollowsTheListsFlagsAndLightAsTheyStand)
                  drawPasses(m, first, Method::ZFail);
              m.buildSilhouette();
          },
-         true},
+         first},
+        {"the light moved along x alone", nothing, {-5, 10, 0}},
+        {"the light moved along y alone", nothing, {-6, 12, 0}},
+        {"the light moved along z alone", nothing, {-6, 10, 0.8f}},
     };
     setView(Method::ZFail, {{0, 8, 10}, {1.5f, 0, 0}});
     auto stencil = [] {
@@ -339,7 +362,7 @@ TEST_F(ShadowVolumeTest, AKeptVolumeFollowsTheListsFlagsAndLightAsTheyStand)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        const Vector3& last = step.drawFirst ? first : second;
+        const Vector3& last = step.last;
         auto kept = loadMesh(cubeVertices({0, 2, 0}, 1), cubeFaces());
         runPasses(*kept, first, Method::ZFail);
         const std::vector<std::uint8_t> before = stencil();
