@@ -10,6 +10,7 @@
 #include "scene/frame_state.h"
 #include "scene/scene.h"
 #include "scene/scene_text.h"
+#include "state/extensions.h"
 #include "state/key_state.h"
 #include "state/settings.h"
 
@@ -332,10 +333,113 @@ void debugViews(const Casters& casters, const Vector3& light)
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+// Every piece of GL state the drawing below relies on, as a scene that has
+// just been made leaves it (GL's initial values and the scene's fixed
+// state): the reference is drawn right after the program's frame, in the
+// same context, and must not take over what that frame left behind.
+void resetState(const Scene& scene)
+{
+    // Where fragments go and what they may write.
+    glDrawBuffer(GL_BACK);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glViewport(0, 0, scene.viewWidth, scene.viewHeight == 0 ? 1 : scene.viewHeight);
+    glDepthRange(0.0, 1.0);
+    glRenderMode(GL_RENDER);
+
+    const GLenum off[] = {
+        GL_CULL_FACE,      GL_STENCIL_TEST,   GL_LIGHTING,      GL_COLOR_MATERIAL, GL_BLEND,
+        GL_LINE_SMOOTH,    GL_POINT_SMOOTH,   GL_POLYGON_SMOOTH, GL_ALPHA_TEST,     GL_SCISSOR_TEST,
+        GL_FOG,            GL_NORMALIZE,      GL_RESCALE_NORMAL, GL_COLOR_LOGIC_OP, GL_POLYGON_OFFSET_FILL,
+        GL_POLYGON_OFFSET_LINE, GL_POLYGON_STIPPLE, GL_LINE_STIPPLE, GL_TEXTURE_1D, GL_TEXTURE_3D,
+        GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q,
+        GL_CLIP_PLANE0,    GL_CLIP_PLANE1,    GL_CLIP_PLANE2,   GL_CLIP_PLANE3,    GL_CLIP_PLANE4,
+        GL_CLIP_PLANE5,    GL_LIGHT1,         GL_LIGHT2,        GL_LIGHT3,         GL_LIGHT4,
+        GL_LIGHT5,         GL_LIGHT6,         GL_LIGHT7,
+    };
+    for (GLenum capability : off)
+        glDisable(capability);
+    for (GLenum capability : {GL_DEPTH_TEST, GL_TEXTURE_2D, GL_LIGHT0, GL_DITHER})
+        glEnable(capability);
+    for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY,
+                         GL_EDGE_FLAG_ARRAY})
+        glDisableClientState(array);
+
+    // Rasterising and the per-fragment tests.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glShadeModel(GL_SMOOTH);
+    glLineWidth(1.0f);
+    glPointSize(1.0f);
+    glDepthFunc(GL_LEQUAL);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glAlphaFunc(GL_ALWAYS, 0.0f);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glClearStencil(128);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glHint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+
+    // The texture matrix; the frame loads the projection and the modelview.
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+
+    // The current attributes.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glNormal3f(0.0f, 0.0f, 1.0f);
+    glTexCoord4f(0.0f, 0.0f, 0.0f, 1.0f);
+
+    // Material, lights and the light model.
+    const GLfloat black[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
+    const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
+    const GLfloat fromViewer[] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat down[] = {0.0f, 0.0f, -1.0f};
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glMaterialfv(GL_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_BACK, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_BACK, GL_SPECULAR, black);
+    glMaterialf(GL_BACK, GL_SHININESS, 0.0f);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialf(GL_FRONT, GL_SHININESS, 128.0f);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  glExtensions.separateSpecular ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, fromViewer);
+    glLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, down);
+    glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 0.0f);
+    glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180.0f);
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.0f);
+    glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.0f);
+
+    // Texturing: the first unit, nothing bound, the texture modulating the colour.
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
 }  // namespace
 
 void drawReferenceFrame(Scene& scene, bool colourMaterial)
 {
+    resetState(scene);
     glClearStencil(128);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     scene.camera->loadView();

@@ -11,7 +11,9 @@ class Scene;
 // KeyState, as Scene::frame drew it: the clear, the light handed to GL, the
 // projection and view (the camera is not moved), the depth, volume and lit
 // passes, the debug views and the status line with the scene's rateText.
-// The casters' shadow data must be current for lightPosition.
+// The casters' shadow data must be current for lightPosition. It starts by
+// setting every GL state it relies on as a newly made scene has it, so that
+// nothing a frame drawn before it left behind reaches its picture.
 //
 // With `colourMaterial` the lit pass lets the current colour set the
 // material's ambient and diffuse colour, as the program's lit pass now does;

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "mesh/mesh_model.h"
 #include "scene/frame_state.h"
 #include "state/key_state.h"
+#include "tests/mesh/model_file.h"
 #include "tests/mesh/plain_view.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -245,4 +247,67 @@ TEST_F(LightMarker, SixConesAlongTheAxesLeaveTheScenesLightingAsItWas)
     }
     EXPECT_TRUE(at(0.0f, 0.0f));
     EXPECT_FALSE(at(0.5f, 0.5f));
+}
+
+namespace {
+
+using LitPass = SceneTest;
+
+}  // namespace
+
+// The lit pass lets untextured objects' colours set the material; the
+// surroundings, drawn last, are such an object here, in red. The pass must
+// give the fixed white material back before it ends, or the light marker of
+// the next frame (drawn lit before the next lit pass) takes the red: every
+// frame of a still scene draws the same picture as the first.
+TEST_F(LitPass, AnUntexturedObjectDrawnLastLeavesTheMarkerAndTheNextFrameAlone)
+{
+    const std::vector<Vector3> corners = {{-FLOOR_HALF, 0, -FLOOR_HALF}, {-FLOOR_HALF, 0, FLOOR_HALF},
+                                          {FLOOR_HALF, 0, FLOOR_HALF}, {FLOOR_HALF, 0, -FLOOR_HALF}};
+    SceneFiles files = smallScene();
+    files.okolie = modelFile({materialChunk("Brick", {200, 40, 30}),
+                              meshObject("Floor", {vertexList(corners), faceList({{0, 1, 2}, {0, 2, 3}})})});
+    build(files);
+    ASSERT_FALSE(sceneFailed);
+    showOnly({&Scene::showFontana});
+    const Vector3 light{1.0f, 0.6f, 1.0f};
+    holdLight(light);
+    lookAt(EYE, ORIGIN);
+
+    // Rows below the status line, which the text step draws over.
+    constexpr int rows = SIZE - SIZE * 20 / 600 - 2;
+    auto picture = [] {
+        std::vector<std::uint8_t> values(SIZE * rows * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, SIZE, rows, GL_RGB, GL_UNSIGNED_BYTE, values.data());
+        return values;
+    };
+    // Where the light is, a cone of the marker shows.
+    auto markerColour = [&] {
+        GLdouble model[16], projection[16], x, y, z;
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluProject(light.x, light.y, light.z, model, projection, viewport, &x, &y, &z);
+        return gl.pixel(static_cast<int>(x), static_cast<int>(y));
+    };
+    frame();
+    const std::vector<std::uint8_t> first = picture();
+    const std::array<std::uint8_t, 4> floor = colourAt({3.0f, 0.0f, 3.0f});
+    EXPECT_GT(floor[0], 2 * floor[1]) << "the floor is drawn in its material's red";
+    const std::array<std::uint8_t, 4> marker = markerColour();
+    EXPECT_FALSE(isBlack(marker));
+    EXPECT_EQ(marker[0], marker[1]) << "the marker is grey";
+    EXPECT_EQ(marker[0], marker[2]) << "the marker is grey";
+    for (int i = 2; i <= 3; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        frame();
+        const std::vector<std::uint8_t> next = picture();
+        int differing = 0;
+        for (std::size_t p = 0; p < next.size(); p += 3)
+            differing += next[p] != first[p] || next[p + 1] != first[p + 1] || next[p + 2] != first[p + 2];
+        EXPECT_EQ(differing, 0) << "pixels unlike the first frame's";
+        EXPECT_EQ(markerColour(), marker);
+    }
 }
