@@ -85,3 +85,29 @@ TEST(Screenshot, OneThatCannotBeWrittenSaysSoAndTheProgramGoesOn)
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_EQ(program.process().errorOutput(), message) << "that line only";
 }
+
+// A disk that fills up while the file is written, as a file size limit of
+// 64 KiB makes it (with the limit's signal ignored, so that the write fails
+// as a full disk's does): the message names the reason, and the half-written
+// file is gone. Once the limit is lifted, the next F12 takes that name.
+TEST(Screenshot, OneWhoseWriteFailsPartWayLeavesNoFile)
+{
+    ProgramSetup setup;
+    setup.launcher = {"/bin/sh", "-c", "trap '' XFSZ; ulimit -S -f 128 && exec \"$@\"", "sh"};
+    DrivenProgram program(setup);
+    ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
+
+    program.press("F12");
+    const std::string message = "Cannot save the screenshot screen000.bmp: File too large\n";
+    EXPECT_TRUE(program.process().waitForErrorOutput(message, 30)) << program.process().errorOutput();
+    EXPECT_FALSE(program.folder().exists("screen000.bmp"));
+
+    ASSERT_EQ(runCommand("prlimit --pid " + std::to_string(program.process().pid()) + " --fsize=unlimited: 2>&1"), "");
+    const Picture picture = program.screenshot();
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+    EXPECT_EQ(program.glErrors(), 0);
+    ASSERT_TRUE(program.quit());
+    EXPECT_EQ(program.process().exitCode(), 0);
+    EXPECT_EQ(program.process().errorOutput(), message) << "that line only";
+}

@@ -12,6 +12,10 @@
 
 #include <jpeglib.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "image/image_readers.h"
 #include "tests/image/image_files.h"
 #include "tests/image/jpeg_file.h"
@@ -25,6 +29,17 @@ void expectNear(const ImageData& image, int x, int y, const std::vector<int>& co
         image.pixels + (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * image.channels;
     for (std::size_t k = 0; k < colour.size(); ++k)
         EXPECT_NEAR(p[k], colour[k], 3) << what << ", pixel " << x << "," << y << " sample " << k;
+}
+
+// Under AddressSanitizer: whether LeakSanitizer finds memory that nothing
+// points to any more (and reports it); always false in other builds.
+bool leaksFound()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -109,8 +124,10 @@ TEST(JpegReader, AProgressiveImageAboveTheSizeLimitIsRefusedBeforeTheLibraryTake
 
 // What the library cannot decode is refused like any unreadable file: no
 // pixels, the library's own message on standard error, and the process goes
-// on. Under AddressSanitizer this also shows that leaving the library in the
-// middle of a decoding releases everything it and the reader held.
+// on. Under AddressSanitizer, LeakSanitizer looks after each file for
+// memory left behind: leaving the library in the middle of a decoding (the
+// second scan comes after the reader has made its pixels) must release
+// everything that it and the reader held.
 TEST(JpegReader, AFileTheLibraryCannotDecodeGivesNoPixelsAfterTheLibrarysMessage)
 {
     ScratchDirectory dir;
@@ -138,6 +155,7 @@ TEST(JpegReader, AFileTheLibraryCannotDecodeGivesNoPixelsAfterTheLibrarysMessage
     // rows, when the reader holds its buffers and the library its own.
     const std::string scanToEnd = good.substr(scan, good.size() - 2 - scan);
     const std::string twoScans = good.substr(0, good.size() - 2) + scanToEnd + "\xFF\xD9";
+    bool leaked = false;
     const Case cases[] = {
         {"empty.jpg", "", "Empty input file\n"},
         {"texture.jpg", bmpFile(shape), "Not a JPEG file: starts with 0x42 0x4d\n"},
@@ -153,6 +171,10 @@ TEST(JpegReader, AFileTheLibraryCannotDecodeGivesNoPixelsAfterTheLibrarysMessage
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(image->pixels, nullptr) << c.name;
         EXPECT_NE(errors.find(c.message), std::string::npos) << c.name << ": " << errors;
+        if (!leaked) {
+            leaked = leaksFound();
+            EXPECT_FALSE(leaked) << c.name << ": memory of the decoding left behind";
+        }
     }
     // And the next file decodes as if nothing had happened.
     OwnedImage image(readJpeg("good.jpg"));

@@ -403,3 +403,34 @@ TEST_F(InspectModelTest, FaceListsInsideFaceListsAreFollowedAsDeepAsTheFileGoes)
     EXPECT_EQ(deep["faceGroups"][0]["faces"].integer(), 1);
     EXPECT_TRUE(deep["faceGroups"][0]["found"].boolean);
 }
+
+TEST_F(InspectModelTest, ObjectsWithoutFacesHaveNoOpenEdgesAndControlBytesInNamesAreEscaped)
+{
+    // Points alone, with and without an empty face list, beside a cube; the
+    // file's, a material's and an object's name hold control bytes up to
+    // 0x1F, which JSON allows only as escapes.
+    const std::vector<Vector3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::string file = "m\x1F.3ds";
+    scratch.write(file, modelFile({materialChunk("Ink\x01\x1F", {1, 2, 3}),
+                                   meshObject("Dots\x1F\x1E", {vertexList(points)}),
+                                   meshObject("NoFaces", {vertexList(points), faceList({})}),
+                                   meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)), faceList(cubeFaces())})}));
+    Outcome run = inspect(scratch, {file, "--light", "0", "5", "0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["file"].string, file);
+    EXPECT_EQ(json["materials"][0]["name"].string, "Ink\x01\x1F");
+    ASSERT_EQ(json["objects"].size(), 3u);
+    EXPECT_EQ(json["objects"][0]["name"].string, "Dots\x1F\x1E");
+    for (std::size_t i = 0; i < 3; ++i) {
+        const JsonValue& object = json["objects"][i];
+        SCOPED_TRACE(object["name"].string);
+        EXPECT_EQ(object["openEdges"].kind, JsonValue::Kind::Number);
+        EXPECT_EQ(object["openEdges"].integer(), 0);
+        ASSERT_TRUE(object.has("light"));
+        EXPECT_EQ(object["light"]["litFaces"].integer(), i == 2 ? 2 : 0);
+        EXPECT_EQ(object["light"]["silhouetteEdges"].integer(), i == 2 ? 4 : 0);
+    }
+}

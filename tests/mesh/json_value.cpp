@@ -39,6 +39,9 @@ private:
         ++at;
         while (at < s.size() && s[at] != '"') {
             char c = s[at++];
+            // JSON has no raw control characters in its strings, only escapes.
+            if (static_cast<unsigned char>(c) < 0x20)
+                return false;
             if (c != '\\') {
                 out += c;
                 continue;

@@ -26,5 +26,6 @@ struct JsonValue {
     int integer() const { return static_cast<int>(number); }
 };
 
-// False (with `error` set) when `text` is not one JSON value.
+// False (with `error` set) when `text` is not one JSON value; a string
+// holding a raw byte below 0x20 is not one.
 bool parseJson(const std::string& text, JsonValue& value, std::string& error);
