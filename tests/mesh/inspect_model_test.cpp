@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -193,6 +194,27 @@ TEST_F(InspectModelTest, ADamagedFileSaysWhereAndWhatAndShowsWhatCameBefore)
     EXPECT_EQ(json["objects"][0]["vertexCount"].integer(), 24);
     EXPECT_EQ(json["objects"][0]["faceCount"].integer(), 0);
     EXPECT_EQ(json["objects"][0]["bounds"].kind, JsonValue::Kind::Object);
+
+    // Cut in the texture coordinates, after the faces and their group: all
+    // that comes before the cut is shown, the group too.
+    const std::string coords =
+        modelFile({materialChunk("Crate"),
+                   meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)),
+                                       faceList(cubeFaces(), {faceGroup("Crate", {0, 1, 2})}),
+                                       texCoordList(std::vector<std::array<float, 2>>(8, {0.5f, 0.5f}))})});
+    scratch.write("coords.3ds", coords.substr(0, coords.size() - 10));
+    run = inspect(scratch, {"coords.3ds"});
+    EXPECT_EQ(run.status, 1);
+    json = JsonValue();
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["damage"]["what"].string, "the main chunk claims " + std::to_string(coords.size()) +
+                                                 " bytes; the file has " + std::to_string(coords.size() - 10));
+    ASSERT_EQ(json["objects"].size(), 1u);
+    EXPECT_EQ(json["objects"][0]["faceCount"].integer(), 12);
+    EXPECT_EQ(json["objects"][0]["texCoordCount"].integer(), 0);
+    ASSERT_EQ(json["objects"][0]["faceGroups"].size(), 1u);
+    EXPECT_EQ(json["objects"][0]["faceGroups"][0]["faces"].integer(), 3);
+    EXPECT_EQ(json["objects"][0]["materialIndex"].integer(), 0);
 
     // A face that names a vertex the object does not have: the faces go, and
     // the object's note says why its face group has more faces than it.
