@@ -67,12 +67,45 @@ constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 constexpr float MARKER_SIZE = 0.5f;
 
+// The kinds of frame, in the order they are measured and printed.
+constexpr const char* KIND_NAMES[] = {"shadowed",   "first-drawing", "unshadowed", "clear-only", "passes",
+                                      "no-volumes", "no-fill",       "no-text",    "z-pass",     "turning-light"};
+
 struct Options {
     int blocks = 5;
     double seconds = 2.0;
     bool picture = false;
     std::string only;
 };
+
+bool isKind(const std::string& name)
+{
+    for (const char* kind : KIND_NAMES)
+        if (name == kind)
+            return true;
+    return false;
+}
+
+// Every name of a comma-separated list must be a kind; says which is not.
+bool onlyKinds(const std::string& list)
+{
+    std::string::size_type from = 0;
+    while (true) {
+        const std::string::size_type comma = list.find(',', from);
+        const std::string name = list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (!isKind(name)) {
+            std::string kinds;
+            for (const char* kind : KIND_NAMES)
+                kinds += (kinds.empty() ? "" : ", ") + std::string(kind);
+            std::fprintf(stderr, "scene_frame_bench: --only names %s, which is no kind of frame; the kinds are %s\n",
+                         name.empty() ? "an empty kind" : ("\"" + name + "\"").c_str(), kinds.c_str());
+            return false;
+        }
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
+}
 
 Options parse(int argc, char** argv)
 {
@@ -85,9 +118,11 @@ Options parse(int argc, char** argv)
             options.seconds = std::max(0.1, std::atof(arg.c_str() + 10));
         else if (arg == "--picture")
             options.picture = true;
-        else if (arg.rfind("--only=", 0) == 0)
+        else if (arg.rfind("--only=", 0) == 0) {
             options.only = arg.substr(7);
-        else
+            if (!onlyKinds(options.only))
+                std::exit(2);
+        } else
             std::fprintf(stderr, "scene_frame_bench: ignoring %s\n", arg.c_str());
     }
     return options;
@@ -319,8 +354,8 @@ int main(int argc, char** argv)
         TURNING_LIGHT,
         KINDS
     };
-    const char* const names[KINDS] = {"shadowed", "first-drawing", "unshadowed", "clear-only",    "passes",
-                                      "no-volumes", "no-fill",     "no-text",    "z-pass",        "turning-light"};
+    static_assert(sizeof KIND_NAMES / sizeof KIND_NAMES[0] == KINDS);
+    const char* const* names = KIND_NAMES;
     std::vector<double> rates[KINDS];
     const std::function<void()> draws[KINDS] = {
         [&] { scene.frame(); },

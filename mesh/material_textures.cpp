@@ -67,6 +67,15 @@ std::string findTextureFile(const std::string& path)
     return best.empty() ? path : folder + best;
 }
 
+MessageText textureFileText(const std::string& modelPath, const std::string& file)
+{
+    const std::string::size_type slash = modelPath.rfind('/');
+    const std::size_t folder = slash == std::string::npos ? 0 : slash + 1;
+    if (file.compare(0, folder, modelPath, 0, folder) != 0)
+        return MessageText().path(file);
+    return MessageText().path(std::string_view(file).substr(0, folder)).foreignName(std::string_view(file).substr(folder));
+}
+
 void MeshModel::loadMaterialTextures()
 {
     if (materials.empty())
@@ -81,7 +90,8 @@ void MeshModel::loadMaterialTextures()
         if (materials[j].textureFile[0] == '\0')
             continue;
         std::string file = findTextureFile(texturePath(path, materials[j].textureFile));
-        if (!textures[j].load(file.c_str(), true, filterMode, false))
+        const MessageText shown = textureFileText(path, file);
+        if (!textures[j].load(file.c_str(), true, filterMode, false, &shown))
             sceneFailed = true;
     }
 }

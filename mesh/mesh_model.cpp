@@ -7,10 +7,10 @@
 #include "mesh/model_reader.h"
 #include "state/scene_failed.h"
 
-MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures)
+MeshModel::MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures, ModelDamage* damage)
     : castsShadow(castsShadow), path(path ? path : ""), filterMode(filterMode)
 {
-    if (!readModelFile(*this, this->path.c_str()))
+    if (!readModelFile(*this, this->path.c_str(), damage))
         return;
 
     if (castsShadow) {

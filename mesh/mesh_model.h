@@ -19,6 +19,7 @@
 #include "camera/vector3.h"
 
 class Texture;
+struct ModelDamage;
 
 // Modes of MeshModel::draw.
 constexpr int DRAW_POSITIONS = 0;  // positions alone, for a pass that writes no colour
@@ -74,8 +75,10 @@ public:
     // Reads the model at `path`, builds normals (and, for a shadow caster,
     // planes and neighbours), then loads the material textures with
     // `filterMode`. Tools without a rendering context pass loadTextures false:
-    // the objects are still marked textured, but no texture is made.
-    MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures = true);
+    // the objects are still marked textured, but no texture is made; they may
+    // also ask with `damage` what made a damaged file damaged.
+    MeshModel(const char* path, int filterMode, bool castsShadow, bool loadTextures = true,
+              ModelDamage* damage = nullptr);
     virtual ~MeshModel();
     MeshModel(const MeshModel&) = delete;
     MeshModel& operator=(const MeshModel&) = delete;

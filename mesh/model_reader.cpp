@@ -6,7 +6,13 @@
 // every count against the chunk that carries its data. Whatever does not fit
 // marks the file damaged: the walk unwinds without reading further, each
 // handler still hands over the record it was filling, and the caller gets a
-// model that is merely incomplete. The walk only ever moves forward, and no
+// model that is merely incomplete, with the damage in words (the chunk, what
+// it claims and what the file holds). A file that was cut short is the one
+// exception: its main chunk claims more bytes than the file has, and the
+// walk goes on in the bytes that are there, each chunk that runs past the end
+// cut at it, so that what the file still holds is read before the first
+// chunk or list that the cut leaves incomplete stops the walk. The file is
+// damaged all the same. The walk only ever moves forward, and no
 // string is stored past its 255-byte field. The number of objects and of
 // materials is bounded too (far above any real file): an empty object chunk
 // is a few bytes of file but a record of hundreds, so without a bound the
@@ -29,6 +35,7 @@
 
 #include "mesh/material_names.h"
 #include "mesh/mesh_model.h"
+#include "mesh/model_damage.h"
 #include "platform/platform.h"
 #include "state/scene_failed.h"
 
@@ -58,13 +65,16 @@ constexpr std::uint32_t HEADER_SIZE = 6;
 
 struct Chunk {
     std::uint16_t id = 0;
-    std::uint32_t length = 0;     // from the header: header, data and sub-chunks
+    std::uint32_t length = 0;     // from the header: header, data and sub-chunks; cut at the file's end
     std::uint32_t bytesRead = 0;  // consumed so far; never above length
+    std::uint64_t start = 0;      // file offset of the header
+    bool cut = false;             // it runs past the end of the file, where its length now ends
+    bool isFile = false;          // the file itself, around the main chunk
 };
 
-void showMessage(const std::string& text, const char* caption)
+void showMessage(const MessageText& text, const char* caption)
 {
-    platform().messageBox(nullptr, text.c_str(), caption, MB_OK);
+    platform().messageBox(nullptr, text, caption, MB_OK);
 }
 
 // Room for one more record in `list`, within `limit` records. The vector
@@ -92,13 +102,17 @@ public:
 
     bool read();
 
+    ModelDamage damage;
+
 private:
     std::uint32_t left(const Chunk& chunk) const { return chunk.length - chunk.bytesRead; }
+    std::uint64_t position(const Chunk& chunk) const { return chunk.start + chunk.bytesRead; }
 
-    void markDamaged();
+    void noteDamage(const Chunk& chunk, const std::string& what);
+    void markDamaged(const Chunk& chunk, const std::string& what);
     bool readHeader(Chunk& parent, Chunk& chunk);
     bool readBytes(Chunk& chunk, void* into, std::uint32_t count);
-    bool readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize);
+    bool readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize, const char* items);
     void skipChunk(Chunk& chunk);
     void readRest(Chunk& chunk, char* field);
     std::uint32_t readString(Chunk& chunk, char* field);
@@ -119,24 +133,39 @@ private:
     MeshModel& model;
     const char* path;
     MaterialNames materialNames;
-    bool damaged = false;
+    bool damaged = false;  // the walk unwinds
+    std::uint64_t faceListStart = 0;  // of the object's face list that was kept
+    long objectIndex = -1;            // of the object being read; -1 outside objects
 };
 
-void ModelReader::markDamaged()
+// The first damage found is the one told; the message comes once.
+void ModelReader::noteDamage(const Chunk& chunk, const std::string& what)
 {
-    if (damaged)
+    if (damage.found)
         return;
-    damaged = true;
+    damage = {true, chunk.isFile ? std::uint16_t(PRIMARY) : chunk.id, chunk.start, what, objectIndex};
     sceneFailed = true;
-    showMessage(std::string("The file is damaged: ") + path + "!", "Error");
+    showMessage(MessageText("The file is damaged: ").path(path).words("!"), "Error");
+}
+
+void ModelReader::markDamaged(const Chunk& chunk, const std::string& what)
+{
+    noteDamage(chunk, what);
+    damaged = true;
 }
 
 // The next chunk header inside `parent`; the new chunk must fit what the
-// parent has left.
+// parent has left, unless the parent runs to the file's cut end.
 bool ModelReader::readHeader(Chunk& parent, Chunk& chunk)
 {
+    chunk.start = position(parent);
     if (left(parent) < HEADER_SIZE) {
-        markDamaged();
+        if (parent.isFile)
+            markDamaged(parent, "the file has " + groupedNumber(left(parent)) +
+                                    " bytes, too few for the main chunk's 6-byte header");
+        else
+            markDamaged(parent, chunkName(parent.id) + " ends in " + groupedNumber(left(parent)) +
+                                    (left(parent) == 1 ? " byte" : " bytes") + ", too few for a chunk header");
         return false;
     }
     std::uint8_t header[HEADER_SIZE];
@@ -145,9 +174,29 @@ bool ModelReader::readHeader(Chunk& parent, Chunk& chunk)
     chunk.length = static_cast<std::uint32_t>(header[2]) | static_cast<std::uint32_t>(header[3]) << 8 |
                    static_cast<std::uint32_t>(header[4]) << 16 | static_cast<std::uint32_t>(header[5]) << 24;
     chunk.bytesRead = static_cast<std::uint32_t>(got);
-    if (got != HEADER_SIZE || chunk.length < HEADER_SIZE || chunk.length > left(parent)) {
+    if (got != HEADER_SIZE) {
         chunk.bytesRead = 0;
-        markDamaged();
+        markDamaged(parent, "the file ends at offset " + std::to_string(chunk.start + got) + ", inside a chunk header");
+        return false;
+    }
+    if (chunk.length < HEADER_SIZE) {
+        chunk.bytesRead = 0;
+        markDamaged(chunk, chunkName(chunk.id) + " claims " + groupedNumber(chunk.length) +
+                               (chunk.length == 1 ? " byte" : " bytes") + ", less than its own 6-byte header");
+        return false;
+    }
+    if (chunk.length > left(parent)) {
+        if (parent.isFile || parent.cut) {
+            if (parent.isFile)
+                noteDamage(chunk, chunkName(chunk.id) + " claims " + groupedNumber(chunk.length) + " bytes; the file has " +
+                                      groupedNumber(left(parent)));
+            chunk.length = left(parent);
+            chunk.cut = true;
+            return true;
+        }
+        chunk.bytesRead = 0;
+        markDamaged(chunk, chunkName(chunk.id) + " claims " + groupedNumber(chunk.length) + " bytes; " +
+                               chunkName(parent.id) + " around it has " + groupedNumber(left(parent)) + " left");
         return false;
     }
     return true;
@@ -157,8 +206,15 @@ bool ModelReader::readBytes(Chunk& chunk, void* into, std::uint32_t count)
 {
     if (damaged)
         return false;
-    if (count > left(chunk) || std::fread(into, 1, count, model.file) != count) {
-        markDamaged();
+    if (count > left(chunk)) {
+        markDamaged(chunk, chunkName(chunk.id) + " holds " + groupedNumber(left(chunk)) +
+                               (left(chunk) == 1 ? " byte" : " bytes") + " of data, too few for its " +
+                               std::to_string(count) + "-byte count");
+        return false;
+    }
+    if (std::fread(into, 1, count, model.file) != count) {
+        markDamaged(chunk, "the file cannot be read at offset " + std::to_string(position(chunk)) + ", inside " +
+                               chunkName(chunk.id));
         return false;
     }
     chunk.bytesRead += count;
@@ -166,14 +222,16 @@ bool ModelReader::readBytes(Chunk& chunk, void* into, std::uint32_t count)
 }
 
 // A 16-bit count whose `itemSize`-byte items must fit in the rest of the chunk.
-bool ModelReader::readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize)
+bool ModelReader::readCount(Chunk& chunk, std::uint32_t& count, std::uint32_t itemSize, const char* items)
 {
     std::uint8_t bytes[2];
     if (!readBytes(chunk, bytes, 2))
         return false;
     count = static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8);
     if (count * itemSize > left(chunk)) {
-        markDamaged();
+        markDamaged(chunk, chunkName(chunk.id) + " claims " + std::to_string(count) + " " + items + ", " +
+                               groupedNumber(count * itemSize) + " bytes; the chunk has " +
+                               groupedNumber(left(chunk)));
         return false;
     }
     return true;
@@ -185,7 +243,8 @@ void ModelReader::skipChunk(Chunk& chunk)
         return;
     std::uint32_t rest = left(chunk);
     if (rest != 0 && std::fseek(model.file, static_cast<long>(rest), SEEK_CUR) != 0) {
-        markDamaged();
+        markDamaged(chunk, "the file cannot be read past offset " + std::to_string(position(chunk)) + ", inside " +
+                               chunkName(chunk.id));
         return;
     }
     chunk.bytesRead = chunk.length;
@@ -210,12 +269,13 @@ std::uint32_t ModelReader::readString(Chunk& chunk, char* field)
     std::uint32_t stored = 0;
     while (!damaged) {
         if (left(chunk) == 0) {
-            markDamaged();
+            markDamaged(chunk, "the name in " + chunkName(chunk.id) + " runs to the chunk's end without its closing NUL");
             break;
         }
         int c = std::fgetc(model.file);
         if (c == EOF) {
-            markDamaged();
+            markDamaged(chunk, "the file cannot be read at offset " + std::to_string(position(chunk)) +
+                                   ", inside the name in " + chunkName(chunk.id));
             break;
         }
         ++consumed;
@@ -260,7 +320,9 @@ void ModelReader::readVersion(Chunk& chunk)
 void ModelReader::readMaterial(Chunk& chunk)
 {
     if (!makeRoom(model.materials, MAX_MODEL_MATERIALS) || !materialNames.reserveOne()) {
-        markDamaged();
+        markDamaged(chunk, model.materials.size() >= MAX_MODEL_MATERIALS
+                               ? "more than " + groupedNumber(MAX_MODEL_MATERIALS) + " materials, the most the reader takes"
+                               : std::string("no memory for another material"));
         return;
     }
     MeshMaterial material{};
@@ -311,10 +373,14 @@ void ModelReader::readColor(Chunk& chunk, MeshMaterial& material)
 void ModelReader::readObject(Chunk& chunk)
 {
     if (!makeRoom(model.objects, MAX_MODEL_OBJECTS)) {
-        markDamaged();
+        markDamaged(chunk, model.objects.size() >= MAX_MODEL_OBJECTS
+                               ? "more than " + groupedNumber(MAX_MODEL_OBJECTS) + " objects, the most the reader takes"
+                               : std::string("no memory for another object"));
         return;
     }
     MeshObject object;
+    faceListStart = 0;
+    objectIndex = static_cast<long>(model.objects.size());
     readString(chunk, object.name);
     walk(chunk, [&](Chunk& child) {
         if (child.id != TRIANGLE_MESH)
@@ -341,13 +407,14 @@ void ModelReader::readObject(Chunk& chunk)
     });
     checkFaces(object);
     model.objects.push_back(object);
+    objectIndex = -1;
 }
 
 // A later list of the same kind replaces the earlier one.
 void ModelReader::readVertices(Chunk& chunk, MeshObject& object)
 {
     std::uint32_t count = 0;
-    if (!readCount(chunk, count, sizeof(Vector3)))
+    if (!readCount(chunk, count, sizeof(Vector3), "vertices"))
         return;
     delete[] object.vertices;
     object.vertices = nullptr;
@@ -358,7 +425,8 @@ void ModelReader::readVertices(Chunk& chunk, MeshObject& object)
     if (!vertices) {
         sceneFailed = true;
         if (std::fseek(model.file, static_cast<long>(count * sizeof(Vector3)), SEEK_CUR) != 0)
-            markDamaged();
+            markDamaged(chunk, "the file cannot be read past offset " + std::to_string(position(chunk)) +
+                                   ", inside the vertex list");
         chunk.bytesRead += count * sizeof(Vector3);
         return;
     }
@@ -373,8 +441,9 @@ void ModelReader::readVertices(Chunk& chunk, MeshObject& object)
 void ModelReader::readFaces(Chunk& chunk, MeshObject& object)
 {
     std::uint32_t count = 0;
-    if (!readCount(chunk, count, 8))
+    if (!readCount(chunk, count, 8, "faces"))
         return;
+    faceListStart = chunk.start;
     delete[] object.faces;
     object.faces = nullptr;
     object.faceCount = 0;
@@ -387,7 +456,8 @@ void ModelReader::readFaces(Chunk& chunk, MeshObject& object)
         delete[] stored;
         sceneFailed = true;
         if (std::fseek(model.file, static_cast<long>(count * 8), SEEK_CUR) != 0)
-            markDamaged();
+            markDamaged(chunk, "the file cannot be read past offset " + std::to_string(position(chunk)) +
+                                   ", inside the face list");
         chunk.bytesRead += count * 8;
         return;
     }
@@ -420,7 +490,7 @@ void ModelReader::readFaceGroup(Chunk& chunk, MeshObject& object)
 void ModelReader::readTexCoords(Chunk& chunk, MeshObject& object)
 {
     std::uint32_t count = 0;
-    if (!readCount(chunk, count, sizeof(TexCoord)))
+    if (!readCount(chunk, count, sizeof(TexCoord), "coordinate pairs"))
         return;
     delete[] object.texCoords;
     object.texCoords = nullptr;
@@ -446,9 +516,16 @@ void ModelReader::checkFaces(MeshObject& object)
 {
     for (std::uint32_t i = 0; i < object.faceCount; ++i) {
         const MeshFace& face = object.faces[i];
-        if (face.index[0] >= object.vertexCount || face.index[1] >= object.vertexCount ||
-            face.index[2] >= object.vertexCount) {
-            markDamaged();
+        const int k = face.index[0] >= object.vertexCount   ? 0
+                      : face.index[1] >= object.vertexCount ? 1
+                      : face.index[2] >= object.vertexCount ? 2
+                                                            : -1;
+        if (k >= 0) {
+            Chunk list;
+            list.id = FACE_LIST;
+            list.start = faceListStart;
+            markDamaged(list, "face " + std::to_string(i) + " names vertex " + std::to_string(face.index[k]) + " of " +
+                                  std::to_string(object.vertexCount));
             delete[] object.faces;
             object.faces = nullptr;
             object.faceCount = 0;
@@ -462,11 +539,12 @@ bool ModelReader::read()
     model.file = std::fopen(path, "rb");
     if (!model.file) {
         sceneFailed = true;
-        showMessage(std::string("Unable to find the file: ") + path + "!", "Error");
+        showMessage(MessageText("Unable to find the file: ").path(path).words("!"), "Error");
         return false;
     }
 
     Chunk whole;
+    whole.isFile = true;
     if (std::fseek(model.file, 0, SEEK_END) == 0) {
         long size = std::ftell(model.file);
         whole.length = size < 0 ? 0 : static_cast<std::uint32_t>(std::min<long>(size, 0xFFFFFFFF));
@@ -480,7 +558,7 @@ bool ModelReader::read()
         std::fclose(model.file);
         model.file = nullptr;
         sceneFailed = true;
-        showMessage(std::string("Unable to load PRIMARY chuck from file: ") + path + "!", "Error");
+        showMessage(MessageText("Unable to load PRIMARY chuck from file: ").path(path).words("!"), "Error");
         return false;
     }
     std::rewind(model.file);
@@ -511,12 +589,16 @@ bool ModelReader::read()
     }
     std::fclose(model.file);
     model.file = nullptr;
-    return !damaged;
+    return !damage.found;
 }
 
 }  // namespace
 
-bool readModelFile(MeshModel& model, const char* path)
+bool readModelFile(MeshModel& model, const char* path, ModelDamage* damage)
 {
-    return ModelReader(model, path).read();
+    ModelReader reader(model, path);
+    const bool read = reader.read();
+    if (damage)
+        *damage = reader.damage;
+    return read;
 }

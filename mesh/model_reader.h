@@ -4,6 +4,7 @@
 #include <cstddef>
 
 class MeshModel;
+struct ModelDamage;
 
 // The most objects and materials a model file may hold; one more marks the
 // file damaged.
@@ -15,4 +16,5 @@ constexpr std::size_t MAX_MODEL_MATERIALS = 65535;
 // reading stopped (no file, no primary chunk, a damaged file): the model then
 // holds what was read before, and the derived data are not to be built. A
 // list that found no memory sets sceneFailed but does not stop the reading.
-bool readModelFile(MeshModel& model, const char* path);
+// `damage`, when given, receives what made the file damaged (mesh/model_damage.h).
+bool readModelFile(MeshModel& model, const char* path, ModelDamage* damage = nullptr);

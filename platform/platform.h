@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "platform/message_text.h"
+
 struct PlatformWindow;
 struct PlatformContext;
 
@@ -198,8 +200,10 @@ public:
     virtual void postQuitMessage(int exitCode) = 0;
     virtual LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) = 0;
 
-    // A modal message box; texts are Windows-1250 bytes. Returns IDOK, IDYES or IDNO.
-    virtual int messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) = 0;
+    // A modal message box; each text knows which of its bytes are the
+    // program's own words (platform/message_text.h). Returns IDOK, IDYES or IDNO.
+    virtual int messageBox(WindowHandle owner, const MessageText& text, const MessageText& caption,
+                           std::uint32_t type) = 0;
 
     // Cursor, in screen coordinates. showCursor counts: false lowers the display
     // count, true raises it, and the cursor is hidden while the count is

@@ -670,10 +670,11 @@ LResult SdlPlatform::defWindowProc(WindowHandle window, std::uint32_t message, W
     return 0;
 }
 
-int SdlPlatform::messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type)
+int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const MessageText& caption,
+                            std::uint32_t type)
 {
-    std::string utf8Text = utf8FromWindows1250(text);
-    std::string utf8Caption = utf8FromWindows1250(caption);
+    const std::string& utf8Text = text.utf8();
+    const std::string& utf8Caption = caption.utf8();
     std::string line = utf8Caption + ": " + utf8Text;
     std::replace(line.begin(), line.end(), '\n', ' ');
     std::fprintf(stderr, "%s\n", line.c_str());

@@ -6,11 +6,12 @@
 //
 // A run that cannot build its scene shows the loader's own boxes, then
 // "Chyba pri vytvarani sceny.", and ends with exit code 1; a file that still
-// decodes leaves the program running normally. A JPEG file that the library
-// cannot decode is refused like any other texture, after the library's own
-// line. In every case the standard error stream holds exactly those lines
-// (each box is written there as "caption: text"), so a sanitizer report
-// fails the case.
+// decodes leaves the program running normally. A texture or font image that
+// is there but refused has the reason on standard error before its box. A
+// JPEG file that the library cannot decode is refused like any other
+// texture, after the library's own line. In every case the standard error
+// stream holds exactly those lines (each box is written there as
+// "caption: text"), so a sanitizer report fails the case.
 //
 // Each run has an X server of its own, so that its boxes are the only ones on
 // that screen; a few runs go at once.
@@ -249,6 +250,7 @@ struct DamagedCase {
     std::function<std::string(const std::string&)> make;
     Ending ending;
     std::string errorOutput;  // the whole standard error stream expected
+    bool folder = false;      // a folder of that name takes the file's place
 };
 
 const char* const MESSAGE_CAPTIONS[] = {"Error: ", "Warning: ", "ERROR: ", "Chyba: ", "Nenájdený súbor: "};
@@ -279,8 +281,13 @@ public:
         fs::copy(fs::path(sourceDirectory()) / "data", fs::path(folder) / "data", fs::copy_options::recursive);
         const fs::path target = fs::path(folder) / "data" / damaged.file;
         const std::string bytes = damaged.make(fileBytes(target));
-        std::ofstream(target, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+        if (damaged.folder) {
+            fs::remove(target);
+            fs::create_directory(target);
+        } else {
+            std::ofstream(target, std::ios::binary | std::ios::trunc)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
         probeFile = folder + "/gl-probe.txt";
 
         // The child takes the test's environment as it is at its start.
@@ -391,6 +398,26 @@ int materialsUsing(const std::string& texture)
     return count;
 }
 
+// The reason line of a refused image: "data/paving.bmp: refused: ...".
+std::string refused(const std::string& image, const std::string& reason)
+{
+    return "data/" + image + ": refused: " + reason + "\n";
+}
+
+// Why a shipped BMP file cut in half is refused: its pixel rows, as its
+// header gives them, are longer than what is left after its palette or
+// headers.
+std::string halvedBmpReason(const std::string& image)
+{
+    const std::string file = shippedFile(image);
+    const std::uint32_t offBits = le32(file, 10), width = le32(file, 18), height = le32(file, 22);
+    const std::uint32_t depth = le16(file, 28);
+    const std::uint64_t rows = (static_cast<std::uint64_t>(width) * depth + 31) / 32 * 4 * height;
+    return "the reader rejects it: the pixel rows end early: they need " + std::to_string(rows) +
+           " bytes and the file holds " + std::to_string(file.size() / 2 - offBits) + " after its " +
+           (depth <= 8 ? "palette" : "headers");
+}
+
 std::string repeated(const std::string& line, int times)
 {
     std::string lines;
@@ -417,36 +444,58 @@ std::vector<DamagedCase> damagedCases()
     const auto bmpBytes = [](const std::string&) { return shippedFile("paving.bmp"); };
     const auto tgaBytes = [](const std::string&) { return shippedFile("stone.tga"); };
 
-    const std::string font = "Nenájdený súbor: data/font.bmp\n" + SCENE_FAILED;
-    cases.push_back({"font.bmp", "empty", emptied, Ending::SceneFails, font});
-    cases.push_back({"font.bmp", "truncated", halved, Ending::SceneFails, font});
-    cases.push_back({"font.bmp", "a TGA file", tgaBytes, Ending::SceneFails, font});
+    const std::string fontBox = "Nenájdený súbor: data/font.bmp\n";
+    const std::string empty = "the reader rejects it: an empty file";
+    cases.push_back({"font.bmp", "empty", emptied, Ending::SceneFails, refused("font.bmp", empty) + fontBox + SCENE_FAILED});
+    cases.push_back({"font.bmp", "truncated", halved, Ending::SceneFails,
+                     refused("font.bmp", halvedBmpReason("font.bmp")) + fontBox + SCENE_FAILED});
+    cases.push_back({"font.bmp", "a TGA file", tgaBytes, Ending::SceneFails,
+                     refused("font.bmp", "the reader rejects it: not a BMP file: it does not start with \"BM\"") +
+                         fontBox + SCENE_FAILED});
 
+    // Each material that uses the texture has the reason, then the box.
+    const auto boxes = [](const std::string& texture, const std::string& reason) {
+        return repeated(refused(texture, reason) + "Nenájdený súbor: data/" + texture + "\n", materialsUsing(texture)) +
+               SCENE_FAILED;
+    };
     for (const std::string texture : {"paving.bmp", "plaster.bmp"}) {
-        const std::string boxes = repeated("Nenájdený súbor: data/" + texture + "\n", materialsUsing(texture));
-        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes + SCENE_FAILED});
-        cases.push_back({texture, "truncated", halved, Ending::SceneFails, boxes + SCENE_FAILED});
-        cases.push_back({texture, "a JPEG file", jpegBytes, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes(texture, empty)});
+        cases.push_back({texture, "truncated", halved, Ending::SceneFails, boxes(texture, halvedBmpReason(texture))});
+        cases.push_back({texture, "a JPEG file", jpegBytes, Ending::SceneFails,
+                         boxes(texture, "the reader rejects it: not a BMP file: it holds a JPEG image")});
     }
     // A TGA file cut short still gives an image of its full size.
     for (const std::string texture : {"stone.tga", "water.tga", "wood.tga"}) {
-        const std::string boxes = repeated("Nenájdený súbor: data/" + texture + "\n", materialsUsing(texture));
-        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "empty", emptied, Ending::SceneFails, boxes(texture, empty)});
         cases.push_back({texture, "truncated", halved, Ending::Runs, ""});
-        cases.push_back({texture, "a BMP file", bmpBytes, Ending::SceneFails, boxes + SCENE_FAILED});
-        cases.push_back({texture, "too large to fit", tooLargeToFit, Ending::SceneFails, boxes + SCENE_FAILED});
+        cases.push_back({texture, "a BMP file", bmpBytes, Ending::SceneFails,
+                         boxes(texture, "the reader rejects it: not a TGA file: it holds a BMP image")});
+        cases.push_back({texture, "too large to fit", tooLargeToFit, Ending::SceneFails,
+                         boxes(texture, "too large to fit: 5000 x 5000 stretched to 8192 x 8192 needs more than the "
+                                        "256 MiB the program allows")});
     }
     // Each material that uses a JPEG file the library cannot decode has the
-    // library's line and then the box; a stream cut short is only warned
-    // about, once per decoding.
+    // library's line, the reason with the library's words and then the box;
+    // a stream cut short is only warned about, once per decoding.
     const int marbles = materialsUsing("marble.jpg");
     const std::string marbleBox = "Nenájdený súbor: data/marble.jpg\n";
     cases.push_back({"marble.jpg", "empty", emptied, Ending::SceneFails,
-                     repeated("Empty input file\n" + marbleBox, marbles) + SCENE_FAILED});
+                     repeated("Empty input file\n" +
+                                  refused("marble.jpg", "the reader rejects it: libjpeg cannot decode it: Empty input file") +
+                                  marbleBox,
+                              marbles) +
+                         SCENE_FAILED});
     cases.push_back({"marble.jpg", "truncated", halved, Ending::Runs,
                      repeated("Premature end of JPEG file\n", marbles)});
     cases.push_back({"marble.jpg", "a BMP file", bmpBytes, Ending::SceneFails,
-                     repeated("Not a JPEG file: starts with 0x42 0x4d\n" + marbleBox, marbles) + SCENE_FAILED});
+                     repeated("Not a JPEG file: starts with 0x42 0x4d\n" +
+                                  refused("marble.jpg", "the reader rejects it: not a JPEG file: it holds a BMP image "
+                                                        "(libjpeg: Not a JPEG file: starts with 0x42 0x4d)") +
+                                  marbleBox,
+                              marbles) +
+                         SCENE_FAILED});
+    // A folder in a texture's place: the system's reason.
+    cases.push_back({"plaster.bmp", "a folder", emptied, Ending::SceneFails, boxes("plaster.bmp", "is a directory"), true});
     return cases;
 }
 

@@ -401,7 +401,7 @@ TEST_F(BitmapFontGl, AMissingImageFailsAndMakesNoLists)
         EXPECT_EQ(missing.texture.glName, 0u);
         ASSERT_EQ(scripted.boxes.size(), 1u);
         EXPECT_EQ(scripted.boxes[0].text, "data/none.bmp");
-        EXPECT_EQ(scripted.boxes[0].caption, TEXTURE_NOT_FOUND_CAPTION);
+        EXPECT_EQ(scripted.boxes[0].caption, "Nenájdený súbor");
         EXPECT_TRUE(sceneFailed);
     }
     EXPECT_TRUE(glIsList(other));

@@ -1,6 +1,8 @@
 // penumbrix-inspect image, run as its users run it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "tests/image/image_files.h"
@@ -56,25 +58,85 @@ TEST(Inspector, WritesTheTopRowFirstSoThePictureIsTheTextureAsDrawn)
     TgaShape tga;
     tga.width = 1;
     tga.height = 2;
-    tga.depth = 32;
-    tga.afterHeader = "\x01\x02\x03\x04\x05\x06\x07\x08";
-    tga.descriptor = 0x08;
+    tga.depth = 24;
+    tga.afterHeader = "\x01\x02\x03\x05\x06\x07";
     dir.write("upright.tga", tgaFile(tga));
     run = inspect(dir, {"upright.tga"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\x08\x03\x02\x01\x04");
+    EXPECT_EQ(run.out, pamHeader(1, 2, 3, "RGB") + "\x07\x06\x05\x03\x02\x01");
 
-    tga.descriptor = 0x28;  // the same bytes, stored top row first
+    tga.descriptor = 0x20;  // the same bytes, stored top row first
     dir.write("glow.tga", tgaFile(tga));
     run = inspect(dir, {"glow.tga"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "glow.tga: stored top row first: the program draws it upside down\n");
-    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\x08\x03\x02\x01\x04");
+    EXPECT_EQ(run.out, pamHeader(1, 2, 3, "RGB") + "\x07\x06\x05\x03\x02\x01");
 
-    tga.descriptor = 0x18;
+    tga.descriptor = 0x10;
     dir.write("mirror.tga", tgaFile(tga));
     EXPECT_EQ(inspect(dir, {"mirror.tga"}).err, "mirror.tga: stored right to left: the program draws it mirrored\n");
+}
+
+// The program draws its textures without blending, so the fourth bytes of a
+// 32-bit file show nowhere: the picture is opaque, and says why.
+TEST(Inspector, A32BitPictureIsOpaqueAsTheProgramDrawsIt)
+{
+    ScratchDirectory dir;
+    const std::string note =
+        ": 32 bits per pixel: the program does not use the file's alpha and draws the texture opaque\n";
+    TgaShape tga;
+    tga.width = 1;
+    tga.height = 2;
+    tga.depth = 32;
+    tga.afterHeader = std::string("\x01\x02\x03\x00\x05\x06\x07\x80", 8);
+    tga.descriptor = 0x08;
+    dir.write("glow.tga", tgaFile(tga));
+    InspectorRun run = inspect(dir, {"glow.tga"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "glow.tga" + note);
+    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\xFF\x03\x02\x01\xFF");
+
+    tga.imageType = 10;  // run-length: one raw packet of the two pixels
+    tga.afterHeader = "\x01" + tga.afterHeader;
+    dir.write("packed.tga", tgaFile(tga));
+    run = inspect(dir, {"packed.tga"});
+    EXPECT_EQ(run.err, "packed.tga" + note);
+    EXPECT_EQ(run.out, pamHeader(1, 2, 4, "RGB_ALPHA") + "\x07\x06\x05\xFF\x03\x02\x01\xFF");
+
+    BmpShape bmp;
+    bmp.width = 2;
+    bmp.height = 1;
+    bmp.depth = 32;
+    bmp.rows = std::string("\x01\x02\x03\x00\x04\x05\x06\x00", 8);
+    dir.write("clear.bmp", bmpFile(bmp));
+    run = inspect(dir, {"clear.bmp"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "clear.bmp" + note);
+    EXPECT_EQ(run.out, pamHeader(2, 1, 4, "RGB_ALPHA") + "\x03\x02\x01\xFF\x06\x05\x04\xFF");
+}
+
+// The picture is binary: on a terminal it is not written, and the user is
+// told to redirect it. The terminal is a pseudo-terminal that script(1)
+// gives the command.
+TEST(Inspector, APictureIsNotWrittenToATerminal)
+{
+    ScratchDirectory dir;
+    BmpShape bmp;
+    bmp.width = 4;
+    dir.write("data/wall.bmp", (bmp.rows = std::string(12, '\x20'), bmpFile(bmp)));
+    const std::string inspector = "'" + binaryDirectory() + "/tools/penumbrix-inspect' image data/wall.bmp";
+    ChildProcess onTerminal({"/usr/bin/script", "-qec", inspector, "/dev/null"}, dir.path());
+    ASSERT_TRUE(onTerminal.waitForExit(60));
+    EXPECT_EQ(onTerminal.exitCode(), 2);
+    EXPECT_EQ(onTerminal.output(), "penumbrix-inspect image: standard output is a terminal, and the picture is binary: "
+                                   "redirect it to a file, for example\r\n"
+                                   "  penumbrix-inspect image data/wall.bmp > wall.pam\r\n");
+    // Redirected, from the same terminal, it is written.
+    ChildProcess redirected({"/usr/bin/script", "-qec", inspector + " > wall.pam", "/dev/null"}, dir.path());
+    ASSERT_TRUE(redirected.waitForExit(60));
+    EXPECT_EQ(redirected.exitCode(), 0) << redirected.output();
+    EXPECT_EQ(fileBytes(dir.path() + "/wall.pam").substr(0, 3), "P7\n");
 }
 
 TEST(Inspector, FitShowsWhatTheTextureWouldHold)
@@ -162,7 +224,7 @@ TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
         {"zero.tga", tga(2, 24, 0), "the reader rejects it: a width of 0", true},
         {"png.tga", png, "the reader rejects it: not a TGA file: it holds a PNG image", true},
         {"huge.tga", tooLarge,
-         "too large to fit: stretching 9000 x 9000 to 16384 x 16384 needs more than the 256 MiB the program allows",
+         "too large to fit: 9000 x 9000 stretched to 16384 x 16384 needs more than the 256 MiB the program allows",
          true},
         // libjpeg's message is named in the verdict.
         {"texture.jpg", bmp(1, 1, 24, 0),
@@ -170,8 +232,16 @@ TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
          "0x4d)",
          true},
         {"empty.jpeg", std::string(), "the reader rejects it: libjpeg cannot decode it: Empty input file", true},
+        {"empty.bmp", std::string(), "the reader rejects it: an empty file", true},
+        {"empty.tga", std::string(), "the reader rejects it: an empty file", true},
+        // The system's reason, where there is a name but no file to read.
+        {"folder.bmp", std::string(), "is a directory", true},
+        {"loop.tga", std::string(), "too many levels of symbolic links", true},
     };
-    dir.write("empty.jpeg", "");
+    for (const char* empty : {"empty.jpeg", "empty.bmp", "empty.tga"})
+        dir.write(empty, "");
+    dir.write("folder.bmp/inside.bmp", "");
+    ASSERT_EQ(symlink("loop.tga", (dir.path() + "/loop.tga").c_str()), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.bytes.empty())

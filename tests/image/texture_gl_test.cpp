@@ -278,29 +278,83 @@ TEST_F(TextureGl, LoadReadsFitsUploadsAndKeepsOnlyTheName)
     EXPECT_EQ(width, 4);
 }
 
+// A file that is there but refused has the reason on standard error before
+// its box; a missing one has the box alone, which says just that.
 TEST_F(TextureGl, AnUnreadableImageShowsItsNameAndFailsTheScene)
 {
     ScratchDirectory dir;
     dir.write("picture.png", "not read");
     dir.write("bad.tga", std::string(18, '\0'));
+    dir.write("folder.bmp/inside", "");
+    BmpShape runLength;
+    runLength.depth = 8;
+    runLength.compression = 1;
+    runLength.rows = std::string(8, '\0');
+    dir.write("rle.bmp", bmpFile(runLength));
+    BmpShape sixteen;
+    sixteen.depth = 16;
+    sixteen.rows = std::string(4, '\0');
+    dir.write("sixteen.bmp", bmpFile(sixteen));
+    TgaShape mapped;
+    mapped.imageType = 1;
+    mapped.depth = 8;
+    mapped.afterHeader = std::string(4, '\0');
+    dir.write("mapped.tga", tgaFile(mapped));
     ScriptedPlatform scripted;
     scripted.install();
     const std::string longName = "textures/" + std::string(400, 'n') + ".bmp";
-    for (const std::string& name : {std::string("noextension"), std::string("picture.png"), std::string("bad.tga"),
-                                    std::string("missing.bmp"), longName}) {
+    struct Case {
+        std::string name;
+        std::string reason;  // the line on standard error
+    };
+    const Case cases[] = {
+        {"noextension", ""},
+        {"picture.png", "picture.png: refused: no reader for its extension: the program reads .bmp, .jpg, .jpeg and "
+                        ".tga files\n"},
+        {"bad.tga", "bad.tga: refused: the reader rejects it: a width of 0; a height of 0\n"},
+        {"missing.bmp", ""},
+        {longName, ""},
+        {"folder.bmp", "folder.bmp: refused: is a directory\n"},
+        {"rle.bmp", "rle.bmp: refused: the reader rejects it: run-length compression (RLE8)\n"},
+        {"sixteen.bmp", "sixteen.bmp: refused: the reader rejects it: 16 bits per pixel\n"},
+        {"mapped.tga", "mapped.tga: refused: the reader rejects it: colour-mapped (image type 1) at 8 bits per pixel\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
         sceneFailed = false;
         scripted.boxes.clear();
         Texture texture;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(texture.load(name.c_str(), true, 2, false)) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.reason);
         ASSERT_EQ(scripted.boxes.size(), 1u) << name;
         EXPECT_EQ(scripted.boxes[0].text, name);
-        EXPECT_EQ(scripted.boxes[0].caption, "Nen\xE1jden\xFD s\xFA" "bor");
+        EXPECT_EQ(scripted.boxes[0].caption, "Nenájdený súbor");
         EXPECT_EQ(scripted.boxes[0].type, MB_OK);
         EXPECT_EQ(scripted.boxes[0].owner, gl.handle());
         EXPECT_TRUE(sceneFailed) << name;
         EXPECT_EQ(texture.glName, 0u);
         EXPECT_EQ(texture.fileName, nullptr);
     }
+}
+
+// The box and the line name the file as the caller shows it: here a folder
+// whose name is UTF-8, as the system gives it, and a file name that a model
+// gives in Latin-1.
+TEST_F(TextureGl, TheBoxAndTheReasonNameTheFileAsTheCallerShowsIt)
+{
+    ScratchDirectory dir;
+    dir.write("j\xC3\xBCrgen inst/w\xF6" "d.tga", "");
+    ScriptedPlatform scripted;
+    scripted.install();
+    Texture texture;
+    const MessageText shown = MessageText().path("j\xC3\xBCrgen inst/").foreignName("w\xF6" "d.tga");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(texture.load("j\xC3\xBCrgen inst/w\xF6" "d.tga", true, 2, false, &shown));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "jürgen inst/wöd.tga: refused: the reader rejects it: an empty file\n");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "jürgen inst/wöd.tga");
 }
 
 TEST_F(TextureGl, AnImageTooLargeToFitIsRefusedLikeAnUnreadableOne)
@@ -322,11 +376,15 @@ TEST_F(TextureGl, AnImageTooLargeToFitIsRefusedLikeAnUnreadableOne)
     glExtensions.maxTextureSize = 1024;
     Texture texture;
     const long before = peakMegabytes();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(texture.load("huge.tga", true, 2, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "huge.tga: refused: too large to fit: 9000 x 9000 stretched to 16384 x 16384 needs more than the 256 MiB "
+              "the program allows\n");
     const long grown = peakMegabytes() - before;
     ASSERT_EQ(scripted.boxes.size(), 1u);
     EXPECT_EQ(scripted.boxes[0].text, "huge.tga");
-    EXPECT_EQ(scripted.boxes[0].caption, "Nen\xE1jden\xFD s\xFA" "bor");
+    EXPECT_EQ(scripted.boxes[0].caption, "Nenájdený súbor");
     EXPECT_EQ(scripted.boxes[0].type, MB_OK);
     EXPECT_TRUE(sceneFailed);
     EXPECT_EQ(texture.image.pixels, nullptr);

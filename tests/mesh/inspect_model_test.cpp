@@ -1,11 +1,15 @@
 // penumbrix-inspect model, run as its users run it, with its JSON parsed back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "tests/image/image_files.h"
 #include "tests/mesh/json_value.h"
 #include "tests/mesh/model_file.h"
@@ -107,27 +111,42 @@ TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageStatusOneAndTheJsonA
     std::string good = modelFile({meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), faceList({{0, 1, 2}})})});
     scratch.write("cut.3ds", good.substr(0, good.size() - 4));
     scratch.write("other.3ds", "MZ not a model");
+    scratch.write("picture.3ds", redBmp());
     scratch.write("empty.3ds", "");
+    scratch.write("folder.3ds/inside", "");
+    ASSERT_EQ(symlink("loop.3ds", (scratch.path() + "/loop.3ds").c_str()), 0);
     // A sound model whose texture cannot be read: the scene would give up.
     scratch.write("models/textured.3ds", modelFile({materialChunk("Skin", {}, "skin.bmp"), materialChunk("Ok", {}, "ok.bmp")}));
     scratch.write("models/ok.bmp", redBmp());
     struct Case {
         std::string file;
-        std::string message;
+        std::string message;  // the program's
+        std::string why;      // what the file is, for one the reader does not take as a model at all
         std::size_t objects;
     };
+    const std::string notAModel = "not a 3DS file: it does not start with the main chunk's identifier, 0x4D4D";
     const Case cases[] = {
-        {"cut.3ds", "Error: The file is damaged: cut.3ds!\n", 0},  // the primary chunk runs past the end
-        {"other.3ds", "Error: Unable to load PRIMARY chuck from file: other.3ds!\n", 0},
-        {"empty.3ds", "Error: Unable to load PRIMARY chuck from file: empty.3ds!\n", 0},
-        {"absent.3ds", "Error: Unable to find the file: absent.3ds!\n", 0},
-        {"models/textured.3ds", "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: models/skin.bmp\n", 0},
+        // The main chunk runs past the end; the vertices before the cut are read.
+        {"cut.3ds", "Error: The file is damaged: cut.3ds!\n", "", 1},
+        {"other.3ds", "Error: Unable to load PRIMARY chuck from file: other.3ds!\n", notAModel, 0},
+        {"picture.3ds", "Error: Unable to load PRIMARY chuck from file: picture.3ds!\n",
+         "not a 3DS file: it holds a BMP image", 0},
+        {"empty.3ds", "Error: Unable to load PRIMARY chuck from file: empty.3ds!\n", "an empty file", 0},
+        {"folder.3ds", "Error: Unable to load PRIMARY chuck from file: folder.3ds!\n", "is a directory", 0},
+        {"loop.3ds", "Error: Unable to find the file: loop.3ds!\n", "too many levels of symbolic links", 0},
+        {"absent.3ds", "Error: Unable to find the file: absent.3ds!\n", "no such file", 0},
+        {"models/textured.3ds", "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: models/skin.bmp\n", "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Outcome run = inspect(scratch, {c.file});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.message);
+        const std::string damage = c.file == "cut.3ds" ? "cut.3ds: damaged: the main chunk claims " +
+                                                             std::to_string(good.size()) + " bytes; the file has " +
+                                                             std::to_string(good.size() - 4) +
+                                                             " (chunk 0x4D4D at offset 0)\n"
+                                                       : "";
+        EXPECT_EQ(run.err, c.message + (c.why.empty() ? "" : c.file + ": " + c.why + "\n") + damage);
         JsonValue json;
         std::string error;
         ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
@@ -136,12 +155,163 @@ TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageStatusOneAndTheJsonA
         EXPECT_FALSE(json["loads"].boolean);
         ASSERT_EQ(json["messages"].size(), 1u);
         EXPECT_EQ(json["messages"][0].string + "\n", c.message);
+        EXPECT_EQ(json.has("why"), !c.why.empty());
+        EXPECT_EQ(json["why"].string, c.why);
+        EXPECT_EQ(json["damage"].kind, damage.empty() ? JsonValue::Kind::Null : JsonValue::Kind::Object);
         EXPECT_EQ(json["objects"].size(), c.objects);
         EXPECT_EQ(json["bounds"].kind, c.objects ? JsonValue::Kind::Object : JsonValue::Kind::Null);
     }
     EXPECT_EQ(inspect(scratch, {}).status, 2);
     EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "x", "2"}).status, 2);
     EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "nan", "2"}).status, 2);
+}
+
+// A damaged file shows what was read before the damage, and `damage` says
+// where it is (the chunk and the offset of its header) and what the chunk
+// claims against what the file holds.
+TEST_F(InspectModelTest, ADamagedFileSaysWhereAndWhatAndShowsWhatCameBefore)
+{
+    // The shipped crate cut in half: the main chunk claims the whole file.
+    const std::string kocka = fileBytes(sourceDirectory() + "/data/kocka.3ds");
+    ASSERT_EQ(kocka.size(), 1091u) << "the shipped data/kocka.3ds";
+    scratch.write("data/kocka.3ds", kocka.substr(0, 545));
+    Outcome run = inspect(scratch, {"data/kocka.3ds"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: The file is damaged: data/kocka.3ds!\n"
+                       "data/kocka.3ds: damaged: the main chunk claims 1,091 bytes; the file has 545 (chunk 0x4D4D at "
+                       "offset 0)\n");
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["damage"]["chunk"].string, "0x4D4D");
+    EXPECT_EQ(json["damage"]["offset"].integer(), 0);
+    EXPECT_EQ(json["damage"]["what"].string, "the main chunk claims 1,091 bytes; the file has 545");
+    // The material and the cube's vertices lie before the cut; its faces do not.
+    ASSERT_EQ(json["materials"].size(), 1u);
+    EXPECT_EQ(json["materials"][0]["name"].string, "Crate");
+    ASSERT_EQ(json["objects"].size(), 1u);
+    EXPECT_EQ(json["objects"][0]["name"].string, "Cube");
+    EXPECT_EQ(json["objects"][0]["vertexCount"].integer(), 24);
+    EXPECT_EQ(json["objects"][0]["faceCount"].integer(), 0);
+    EXPECT_EQ(json["objects"][0]["bounds"].kind, JsonValue::Kind::Object);
+
+    // Cut in the texture coordinates, after the faces and their group: all
+    // that comes before the cut is shown, the group too.
+    const std::string coords =
+        modelFile({materialChunk("Crate"),
+                   meshObject("Cube", {vertexList(cubeVertices({0, 0, 0}, 1)),
+                                       faceList(cubeFaces(), {faceGroup("Crate", {0, 1, 2})}),
+                                       texCoordList(std::vector<std::array<float, 2>>(8, {0.5f, 0.5f}))})});
+    scratch.write("coords.3ds", coords.substr(0, coords.size() - 10));
+    run = inspect(scratch, {"coords.3ds"});
+    EXPECT_EQ(run.status, 1);
+    json = JsonValue();
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["damage"]["what"].string, "the main chunk claims " + std::to_string(coords.size()) +
+                                                 " bytes; the file has " + std::to_string(coords.size() - 10));
+    ASSERT_EQ(json["objects"].size(), 1u);
+    EXPECT_EQ(json["objects"][0]["faceCount"].integer(), 12);
+    EXPECT_EQ(json["objects"][0]["texCoordCount"].integer(), 0);
+    ASSERT_EQ(json["objects"][0]["faceGroups"].size(), 1u);
+    EXPECT_EQ(json["objects"][0]["faceGroups"][0]["faces"].integer(), 3);
+    EXPECT_EQ(json["objects"][0]["materialIndex"].integer(), 0);
+
+    // A face that names a vertex the object does not have: the faces go, and
+    // the object's note says why its face group has more faces than it.
+    std::vector<Vector3> vertices;
+    for (float x : {0.0f, 3.0f, 6.0f}) {
+        const std::vector<Vector3> cube = cubeVertices({x, 0, 0}, 1);
+        vertices.insert(vertices.end(), cube.begin(), cube.end());
+    }
+    std::vector<Triangle> faces = cubeFaces();
+    faces[3][1] = 9999;
+    std::vector<std::uint16_t> all(faces.size());
+    for (std::size_t f = 0; f < all.size(); ++f)
+        all[f] = static_cast<std::uint16_t>(f);
+    const FileChunk list = faceList(faces, {faceGroup("Crate", all)});
+    const std::string file = modelFile({materialChunk("Crate"), meshObject("Cube", {vertexList(vertices), list}),
+                                        meshObject("After", {vertexList(cubeVertices({0, 0, 0}, 1))})});
+    scratch.write("face.3ds", file);
+    run = inspect(scratch, {"face.3ds"});
+    EXPECT_EQ(run.status, 1);
+    json = JsonValue();
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    const std::size_t listAt = file.find(list.bytes());
+    ASSERT_NE(listAt, std::string::npos);
+    EXPECT_EQ(json["damage"]["chunk"].string, "0x4120");
+    EXPECT_EQ(json["damage"]["offset"].integer(), static_cast<long long>(listAt));
+    EXPECT_EQ(json["damage"]["what"].string, "face 3 names vertex 9999 of 24");
+    EXPECT_EQ(run.err, "Error: The file is damaged: face.3ds!\nface.3ds: damaged: face 3 names vertex 9999 of 24 (chunk "
+                       "0x4120 at offset " + std::to_string(listAt) + ")\n");
+    ASSERT_EQ(json["objects"].size(), 1u) << "nothing after the damage is read";
+    const JsonValue& cube = json["objects"][0];
+    EXPECT_EQ(cube["faceCount"].integer(), 0);
+    EXPECT_EQ(cube["faceGroups"][0]["faces"].integer(), 12);
+    ASSERT_GE(cube["notes"].size(), 1u);
+    EXPECT_EQ(cube["notes"][0].string,
+              "the file is damaged in this object: face 3 names vertex 9999 of 24; the program reads nothing after it");
+
+    // A sound file has no damage.
+    scratch.write("sound.3ds", modelFile({meshObject("Cube", {vertexList(vertices), faceList(cubeFaces())})}));
+    run = inspect(scratch, {"sound.3ds"});
+    json = JsonValue();
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["damage"].kind, JsonValue::Kind::Null);
+    EXPECT_FALSE(json.has("why"));
+}
+
+// Paths are bytes of the system, UTF-8 here, and pass unchanged; names from
+// the model file are UTF-8 where they are that and Windows-1252 (so also
+// Latin-1) otherwise; the JSON is valid UTF-8 whatever the bytes.
+TEST_F(InspectModelTest, NamesAreUtf8AsTheirToolMeantThemAndPathsPassUnchanged)
+{
+    const std::string folder = "j\xC3\xBCrgen inst/";
+    TgaShape wood;
+    wood.width = wood.height = 2;
+    wood.afterHeader = std::string(12, '\x40');
+    scratch.write(folder + "w\xC3\xB6" "d.tga", tgaFile(wood));
+    scratch.write(folder + "m.3ds",
+                  modelFile({materialChunk("Barri\xE8re_I", {}, "w\xF6" "d.tga"),
+                             materialChunk("D\xC3\xA9" "cor", {}, "w\xC3\xB6" "d.tga"),
+                             meshObject("Ch\xE2teau", {vertexList(cubeVertices({0, 0, 0}, 1)),
+                                                       faceList(cubeFaces(), {faceGroup("Barri\xE8re_I", {0}),
+                                                                              faceGroup("barri\xE8re_i", {1})})})}));
+    Outcome run = inspect(scratch, {folder + "m.3ds"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Nenájdený súbor: jürgen inst/wöd.tga\n");
+    EXPECT_TRUE(isValidUtf8(run.out));
+    JsonValue json;
+    std::string error;
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["file"].string, "jürgen inst/m.3ds");
+    ASSERT_EQ(json["messages"].size(), 1u);
+    EXPECT_EQ(json["messages"][0].string, "Nenájdený súbor: jürgen inst/wöd.tga");
+    const JsonValue& latin = json["materials"][0];
+    EXPECT_EQ(latin["name"].string, "Barrière_I");
+    EXPECT_EQ(latin["textureFile"].string, "wöd.tga");
+    EXPECT_EQ(latin["texture"]["verdict"].string, "no such file");
+    const JsonValue& utf8 = json["materials"][1];
+    EXPECT_EQ(utf8["name"].string, "Décor");
+    EXPECT_EQ(utf8["textureFile"].string, "wöd.tga");
+    EXPECT_EQ(utf8["texture"]["file"].string, "jürgen inst/wöd.tga");
+    EXPECT_EQ(utf8["texture"]["verdict"].string, "read");
+    const JsonValue& castle = json["objects"][0];
+    EXPECT_EQ(castle["name"].string, "Château");
+    EXPECT_EQ(castle["faceGroups"][0]["material"].string, "Barrière_I");
+    EXPECT_EQ(castle["faceGroups"][1]["material"].string, "barrière_i");
+    EXPECT_EQ(castle["notes"][0].string, "its face group names \"barrière_i\", but no material has that name (names "
+                                         "must match exactly, in case and spaces too)");
+
+    // A folder whose name is not UTF-8 (Latin-1 é): its bytes stay on the
+    // error stream, and the JSON marks each with U+FFFD.
+    scratch.write("caf\xE9/m.3ds", "");
+    run = inspect(scratch, {"caf\xE9/m.3ds"});
+    EXPECT_EQ(run.err, "Error: Unable to load PRIMARY chuck from file: caf\xE9/m.3ds!\ncaf\xE9/m.3ds: an empty file\n");
+    EXPECT_TRUE(isValidUtf8(run.out));
+    json = JsonValue();
+    ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;
+    EXPECT_EQ(json["file"].string, "caf\xEF\xBF\xBD/m.3ds");
+    EXPECT_EQ(json["messages"][0].string, "Error: Unable to load PRIMARY chuck from file: caf\xEF\xBF\xBD/m.3ds!");
 }
 
 TEST_F(InspectModelTest, EdgesOfThreeOrMoreCountDistinctFacesOnly)
@@ -193,6 +363,7 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
         std::string messages;  // on the error stream
         std::vector<Texture> textures;
         bool adjacency;
+        std::string damage;    // the error stream's last line
     };
     const std::string notFound = "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ";
     const Case cases[] = {
@@ -202,18 +373,20 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
           {"models/broken.bmp", "the reader rejects it", "too short: 19 bytes, less than the 54 of its two headers"},
           {"models/picture.png", "no reader for its extension",
            "the program reads .bmp, .jpg, .jpeg and .tga files; this one holds a BMP image"}},
-         true},
+         true, ""},
         {"models/huge.3ds", notFound + "models/huge.tga\n",
          {{"models/huge.tga", "too large to fit",
-           "stretching 9000 x 9000 to 16384 x 16384 needs more than the 256 MiB the program allows"}},
-         true},
-        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file", ""}}, false},
+           "9000 x 9000 stretched to 16384 x 16384 needs more than the 256 MiB the program allows"}},
+         true, ""},
+        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file", ""}}, false,
+         "models/damaged.3ds: damaged: the vertex list claims 500 bytes; the mesh chunk around it has 20 left (chunk "
+         "0x4110 at offset 167)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         Outcome run = inspect(scratch, {c.model, "--light", "0", "0", "5"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.messages);
+        EXPECT_EQ(run.err, c.messages + c.damage);
         JsonValue json;
         std::string error;
         ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;

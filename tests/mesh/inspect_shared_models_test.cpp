@@ -69,18 +69,18 @@ TEST(InspectSharedModels, FaceGroupsMatricesKeyframersAndBoundsAgreeWithOtherRea
             ++uses[mesh["name"].string];
         for (const JsonValue& mesh : reading["lib3ds_geometry"].items)
             if (uses[mesh["name"].string] == 1)
-                meshes[utf8FromWindows1250(mesh["name"].string.c_str())] = &mesh;
+                meshes[utf8FromForeignText(mesh["name"].string)] = &mesh;
 
         const bool keyframer = reading["structure"]["has_keyframer"].boolean;
         std::size_t nodes = 0;
         for (std::size_t i = 0; i < objects.size(); ++i) {
             const JsonValue& object = objects[i];
             SCOPED_TRACE(object["name"].string);
-            // The groups, in file order, with the names as the program's code page reads them.
+            // The groups, in file order, with the names as the inspector shows a model's names.
             const JsonValue& theirs = walked[i]["groups"];
             ASSERT_EQ(object["faceGroups"].size(), theirs.size());
             for (std::size_t g = 0; g < theirs.size(); ++g) {
-                EXPECT_EQ(object["faceGroups"][g]["material"].string, utf8FromWindows1250(theirs[g][0].string.c_str()));
+                EXPECT_EQ(object["faceGroups"][g]["material"].string, utf8FromForeignText(theirs[g][0].string));
                 EXPECT_EQ(object["faceGroups"][g]["faces"].integer(), theirs[g][1].integer());
                 ++groups;
             }

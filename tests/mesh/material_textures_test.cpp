@@ -123,6 +123,31 @@ TEST_F(MaterialTexturesTest, TextureNamesInAnotherCaseAreFoundInTheModelsFolder)
     EXPECT_EQ(findTextureFile("missing/A.BMP"), "missing/A.BMP");
 }
 
+// A folder named in UTF-8, as the system names it, goes into the boxes as it
+// is; a texture name from the model file is shown as UTF-8 when it is that,
+// and read as Windows-1252 otherwise (so Latin-1 \xE8 is è, where Windows-1250
+// would make it č).
+TEST_F(MaterialTexturesTest, BoxesShowAFoldersUtf8AsItIsAndTheModelsNamesAsItsToolMeantThem)
+{
+    const std::string folder = "j\xC3\xBCrgen inst/data/";
+    scratch.write(folder + "m.3ds", modelFile({materialChunk("A", {}, "w\xC3\xB6" "d.tga"),
+                                               materialChunk("B", {}, "w\xF6" "d.tga"),
+                                               materialChunk("C", {}, "Barri\xE8re_I.bmp")}));
+    MeshModel model((folder + "m.3ds").c_str(), 0, true);
+    EXPECT_TRUE(sceneFailed);
+    ASSERT_EQ(scripted.boxes.size(), 3u);
+    EXPECT_EQ(scripted.boxes[0].text, "jürgen inst/data/wöd.tga");
+    EXPECT_EQ(scripted.boxes[1].text, "jürgen inst/data/wöd.tga");
+    EXPECT_EQ(scripted.boxes[2].text, "jürgen inst/data/Barrière_I.bmp");
+    for (const ShownBox& box : scripted.boxes)
+        EXPECT_EQ(box.caption, "Nenájdený súbor");
+
+    scripted.boxes.clear();
+    MeshModel missing((folder + "none.3ds").c_str(), 0, true);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "Unable to find the file: jürgen inst/data/none.3ds!");
+}
+
 TEST_F(MaterialTexturesTest, RealModelsNamingTheirTexturesInUpperCaseLoadThem)
 {
     if (testdataDirectory().empty())
@@ -166,7 +191,7 @@ TEST_F(MaterialTexturesTest, FailedTextureSetsSceneFailedAndLeavesTheGeometry)
     EXPECT_TRUE(sceneFailed);
     ASSERT_EQ(scripted.boxes.size(), 1u);
     EXPECT_EQ(scripted.boxes[0].text, "data/missing.bmp");
-    EXPECT_EQ(scripted.boxes[0].caption, TEXTURE_NOT_FOUND_CAPTION);
+    EXPECT_EQ(scripted.boxes[0].caption, "Nenájdený súbor");
     // The next material was still loaded, and the shadow data are complete.
     EXPECT_NE(model.textures[1].glName, 0u);
     const MeshObject& cube = model.objects.at(0);

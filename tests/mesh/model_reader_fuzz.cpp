@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "mesh/mesh_model.h"
+#include "mesh/model_damage.h"
 #include "state/scene_failed.h"
 #include "tests/support/scripted_platform.h"
 
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scripted->boxes.clear();
     sceneFailed = false;
     {
-        MeshModel model(path.c_str(), 2, true, false);
+        ModelDamage damage;
+        MeshModel model(path.c_str(), 2, true, false, &damage);
         check(model.file == nullptr);
         for (const MeshObject& object : model.objects) {
             check((object.vertexCount == 0) == (object.vertices == nullptr));
@@ -61,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const ShownBox& box : scripted->boxes)
             errors += box.caption == "Error";
         check(errors == (sceneFailed ? 1u : 0u));
+        // Damage is told where it lies, inside the file, exactly when the
+        // damage message was shown.
+        std::size_t damaged = 0;
+        for (const ShownBox& box : scripted->boxes)
+            damaged += box.text.rfind("The file is damaged: ", 0) == 0;
+        check(damage.found == (damaged == 1));
+        check(!damage.found || (damage.offset < size && !damage.what.empty()));
         model.updateLightFacing({1.5f, 20.0f, -3.0f});
         model.buildSilhouette();
         for (const MeshObject& object : model.objects)

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "mesh/mesh_model.h"
+#include "mesh/model_damage.h"
 #include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/support/peak_memory.h"
@@ -42,10 +43,10 @@ protected:
         scripted.install();
     }
 
-    std::unique_ptr<MeshModel> load(const std::string& bytes, bool castsShadow = true)
+    std::unique_ptr<MeshModel> load(const std::string& bytes, bool castsShadow = true, ModelDamage* damage = nullptr)
     {
         scratch.write("model.3ds", bytes);
-        return std::make_unique<MeshModel>("model.3ds", 2, castsShadow, false);
+        return std::make_unique<MeshModel>("model.3ds", 2, castsShadow, false, damage);
     }
 
     // Counts agree with the arrays, whatever the reading found.
@@ -303,7 +304,8 @@ TEST_F(ReaderTest, MissingFileAndMissingPrimaryChunkStopAtOnce)
     }
 }
 
-// Files that break the chunk structure in one place each, after one good object.
+// Files that break the chunk structure in one place each, after one good
+// object; the reader says where and what, in words.
 TEST_F(ReaderTest, DamagedFilesStopTheReadingWithOneMessage)
 {
     const FileChunk good = meshObject("Good", {vertexList(TRIANGLE), faceList({{0, 1, 2}})});
@@ -329,46 +331,73 @@ TEST_F(ReaderTest, DamagedFilesStopTheReadingWithOneMessage)
     struct Case {
         const char* what;
         std::string bytes;
-        bool keepsGood = true;  // the object before the damage is kept
+        std::uint16_t chunk;  // where the reader finds the damage
+        std::string damage;   // and what it says of it
+        long object = 1;      // the object it lies in; -1: none
     };
     std::vector<Case> cases = {
-        {"a chunk longer than its parent", modelFile({good, damagedObject({withLength(vertexList(TRIANGLE), 500)})})},
-        {"a chunk shorter than its header", modelFile({good, damagedObject({withLength(chunk(0x4150), 5)})})},
-        {"a zero-length chunk", chunk(0x4D4D, "", {chunk(0x3D3D, "", {good}), withLength(chunk(0x1234), 0)}).bytes()},
-        {"vertices past the list", modelFile({good, damagedObject({shortCount})})},
-        {"faces past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortFaces})})},
-        {"coordinates past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortCoords})})},
-        {"a name without its NUL", modelFile({good, unterminated})},
-        {"a colour without room for its value", modelFile({good, noColorHeader})},
-        {"a colour value longer than the colour", modelFile({good, colorTooLong})},
-        {"a face naming a vertex past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), faceList({{0, 1, 3}})})})},
-        {"faces without vertices", modelFile({good, damagedObject({faceList({{0, 0, 0}})})})},
-        {"a header claiming no bytes", modelFile({good, chunk(0x4000, text("Bad"), {trailingBytes})})},
-        {"two bytes left for a header", modelFile({good, damagedObject({vertexList(TRIANGLE), chunk(0x4150)})}) + "xx"},
+        {"a chunk longer than its parent", modelFile({good, damagedObject({withLength(vertexList(TRIANGLE), 500)})}),
+         0x4110, "the vertex list claims 500 bytes; the mesh chunk around it has 44 left"},
+        {"a chunk shorter than its header", modelFile({good, damagedObject({withLength(chunk(0x4150), 5)})}), 0x4150,
+         "chunk 0x4150 claims 5 bytes, less than its own 6-byte header"},
+        {"a zero-length chunk", chunk(0x4D4D, "", {chunk(0x3D3D, "", {good}), withLength(chunk(0x1234), 0)}).bytes(),
+         0x1234, "chunk 0x1234 claims 0 bytes, less than its own 6-byte header", -1},
+        {"vertices past the list", modelFile({good, damagedObject({shortCount})}), 0x4110,
+         "the vertex list claims 4 vertices, 48 bytes; the chunk has 36"},
+        {"faces past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortFaces})}), 0x4120,
+         "the face list claims 2 faces, 16 bytes; the chunk has 8"},
+        {"coordinates past the list", modelFile({good, damagedObject({vertexList(TRIANGLE), shortCoords})}), 0x4140,
+         "the texture coordinate list claims 9 coordinate pairs, 72 bytes; the chunk has 8"},
+        {"a name without its NUL", modelFile({good, unterminated}), 0x4000,
+         "the name in the object chunk runs to the chunk's end without its closing NUL"},
+        {"a colour without room for its value", modelFile({good, noColorHeader}), 0xA020,
+         "the diffuse colour ends in 1 byte, too few for a chunk header", -1},
+        {"a colour value longer than the colour", modelFile({good, colorTooLong}), 0x0011,
+         "chunk 0x0011 claims 40 bytes; the diffuse colour around it has 9 left", -1},
+        {"a face naming a vertex past the list",
+         modelFile({good, damagedObject({vertexList(TRIANGLE), faceList({{0, 1, 3}})})}), 0x4120,
+         "face 0 names vertex 3 of 3"},
+        {"faces without vertices", modelFile({good, damagedObject({faceList({{0, 0, 0}})})}), 0x4120,
+         "face 0 names vertex 0 of 0"},
+        {"a header claiming no bytes", modelFile({good, chunk(0x4000, text("Bad"), {trailingBytes})}), 0x0000,
+         "chunk 0x0000 claims 0 bytes, less than its own 6-byte header"},
+        {"two bytes left for a header",
+         modelFile({good, damagedObject({vertexList(TRIANGLE), chunk(0x4150)})}) + "xx", 0x4D4D,
+         "the main chunk ends in 2 bytes, too few for a chunk header", -1},
     };
     // The last case needs the primary to own the two bytes.
     std::string& last = cases.back().bytes;
     last.replace(2, 4, u32(static_cast<std::uint32_t>(last.size())));
-    // A truncated file: its primary chunk claims more than the file holds,
-    // which is seen before anything is read.
+    // A file cut short: its main chunk claims more than the file holds. What
+    // the file still holds is read, up to the first list that the cut leaves
+    // incomplete: the good object, and the vertices of the one after it.
     std::string full = modelFile({good, damagedObject({vertexList(TRIANGLE), faceList({{0, 1, 2}})})});
-    cases.push_back({"a file that ends early", full.substr(0, full.size() - 5), false});
+    cases.push_back({"a file that ends early", full.substr(0, full.size() - 5), 0x4D4D,
+                     "the main chunk claims " + std::to_string(full.size()) + " bytes; the file has " +
+                         std::to_string(full.size() - 5),
+                     -1});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scripted.boxes.clear();
         sceneFailed = false;
-        auto model = load(c.bytes);
+        ModelDamage damage;
+        auto model = load(c.bytes, true, &damage);
         EXPECT_TRUE(sceneFailed);
         ASSERT_EQ(scripted.boxes.size(), 1u);
         EXPECT_EQ(scripted.boxes[0].text, DAMAGED);
         EXPECT_EQ(scripted.boxes[0].caption, "Error");
         EXPECT_EQ(model->file, nullptr);
         expectWellFormed(*model);
-        if (!c.keepsGood) {
-            EXPECT_TRUE(model->objects.empty());
-            continue;
-        }
+        EXPECT_TRUE(damage.found);
+        EXPECT_EQ(damage.what, c.damage);
+        EXPECT_EQ(damage.object, c.object);
+        // The offset is that of the chunk's header.
+        EXPECT_EQ(damage.chunk, c.chunk);
+        ASSERT_LE(damage.offset + 2, c.bytes.size());
+        EXPECT_EQ(static_cast<std::uint8_t>(c.bytes[damage.offset]) |
+                      static_cast<std::uint8_t>(c.bytes[damage.offset + 1]) << 8,
+                  c.chunk);
         ASSERT_GE(model->objects.size(), 1u);
         EXPECT_STREQ(model->objects[0].name, "Good");
         EXPECT_EQ(model->objects[0].faceCount, 1u);
@@ -376,6 +405,11 @@ TEST_F(ReaderTest, DamagedFilesStopTheReadingWithOneMessage)
         EXPECT_EQ(model->objects[0].normals, nullptr);
         EXPECT_EQ(model->objects[0].shadowFaces, nullptr);
     }
+    const auto cut = load(cases.back().bytes);
+    ASSERT_EQ(cut->objects.size(), 2u);
+    EXPECT_STREQ(cut->objects[1].name, "Bad");
+    EXPECT_EQ(cut->objects[1].vertexCount, 3u);
+    EXPECT_EQ(cut->objects[1].faceCount, 0u);
 }
 
 // `count` copies of `entry` in the editor chunk, written straight as bytes.

@@ -53,3 +53,20 @@ TEST(MessageBoxWithoutDisplay, IsWrittenAsOneLineAndAnsweredWithItsDefault)
               "Nastavenie obrazovky (pocas behu pomocou F1): Cela obrazovka?\n"
               "Nenájdený súbor: data/a.bmp\n");
 }
+
+// A box's text converts each of its pieces by what it is: the program's
+// words from Windows-1250, a path not at all, a name from a model file from
+// Windows-1252 unless it is UTF-8. The box and its line get the same text.
+TEST(MessageBoxWithoutDisplay, EachPieceOfTheTextIsConvertedByWhatItIs)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlPlatform sdl;
+    const MessageText text = MessageText("s\xFA" "bor ").path("/home/j\xC3\xBCrgen inst/data/").foreignName("w\xF6" "d.tga");
+    EXPECT_EQ(text.utf8(), "súbor /home/jürgen inst/data/wöd.tga");
+    const std::string written =
+        capturedErrorOutput([&] { sdl.messageBox(nullptr, text, MessageText("Nen\xE1jden\xFD"), MB_OK); });
+    EXPECT_EQ(written, "Nenájdený: súbor /home/jürgen inst/data/wöd.tga\n");
+    // A path's bytes stay as they are even where they are no UTF-8.
+    EXPECT_EQ(MessageText().path("a/\xE8").words(" \xE8").utf8(), "a/\xE8 č");
+}

@@ -88,9 +88,9 @@ public:
     {
         return real.defWindowProc(window, message, wParam, lParam);
     }
-    int messageBox(WindowHandle, const char* text, const char* caption, std::uint32_t type) override
+    int messageBox(WindowHandle, const MessageText& text, const MessageText& caption, std::uint32_t type) override
     {
-        boxes.push_back(std::string(caption ? caption : "") + ": " + (text ? text : ""));
+        boxes.push_back(caption.utf8() + ": " + text.utf8());
         return (type & MB_BUTTON_MASK) == MB_YESNO ? IDNO : IDOK;
     }
     bool getCursorPos(Point& point) override

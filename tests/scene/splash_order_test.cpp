@@ -37,9 +37,10 @@ public:
         events.push_back(show ? "show the cursor" : "hide the cursor");
         return SceneTestPlatform::showCursor(show);
     }
-    int messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override
+    int messageBox(WindowHandle owner, const MessageText& text, const MessageText& caption,
+                   std::uint32_t type) override
     {
-        events.push_back(std::string("box: ") + text);
+        events.push_back("box: " + text.utf8());
         return SceneTestPlatform::messageBox(owner, text, caption, type);
     }
 

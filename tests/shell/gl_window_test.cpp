@@ -105,7 +105,7 @@ TEST_P(FailingStepTest, ShowsOneBoxAfterTheModeIsRestored)
     EXPECT_FALSE(createGLWindow("Penumbrix", 800, 600, 16, true));
 
     ASSERT_EQ(platform.boxes.size(), 1u);
-    EXPECT_EQ(platform.boxes[0].text, step.text);
+    EXPECT_EQ(platform.boxes[0].text, MessageText(step.text).utf8());
     EXPECT_EQ(platform.boxes[0].caption, "ERROR");
     EXPECT_EQ(platform.boxes[0].type, MB_OK | MB_ICONWARNING);
     EXPECT_EQ(platform.boxes[0].owner, nullptr);

@@ -251,10 +251,11 @@ LResult ScriptedPlatform::defWindowProc(WindowHandle, std::uint32_t message, WPa
     return DEFAULT_RESULT;
 }
 
-int ScriptedPlatform::messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type)
+int ScriptedPlatform::messageBox(WindowHandle owner, const MessageText& text, const MessageText& caption,
+                                 std::uint32_t type)
 {
     calls.push_back("messageBox");
-    boxes.push_back(ShownBox{owner, text ? text : "", caption ? caption : "", type});
+    boxes.push_back(ShownBox{owner, text.utf8(), caption.utf8(), type});
     if (!boxAnswers.empty()) {
         int answer = boxAnswers.front();
         boxAnswers.pop_front();

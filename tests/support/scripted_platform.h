@@ -15,8 +15,8 @@
 
 struct ShownBox {
     WindowHandle owner;
-    std::string text;
-    std::string caption;
+    std::string text;     // UTF-8, as the desktop shows it
+    std::string caption;  // UTF-8
     std::uint32_t type;
 };
 
@@ -106,7 +106,8 @@ public:
     LResult dispatchMessage(const Message& message) override;
     void postQuitMessage(int exitCode) override;
     LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;
-    int messageBox(WindowHandle owner, const char* text, const char* caption, std::uint32_t type) override;
+    int messageBox(WindowHandle owner, const MessageText& text, const MessageText& caption,
+                   std::uint32_t type) override;
     bool getCursorPos(Point& point) override;
     bool setCursorPos(int x, int y) override;
     int showCursor(bool show) override;

@@ -4,22 +4,11 @@
 // library's line is not printed a second time.
 #include "tools/inspect/image_verdict.h"
 
-#include <filesystem>
-
 #include "image/image_converters.h"
 #include "image/image_readers.h"
-#include "tools/inspect/file_signature.h"
-#include "tools/inspect/format_findings.h"
+#include "image/load_refusal.h"
 
 namespace {
-
-std::string joined(const std::vector<std::string>& parts)
-{
-    std::string out;
-    for (const std::string& part : parts)
-        out += (out.empty() ? "" : "; ") + part;
-    return out;
-}
 
 // Whether the stretch to `width` x `height` succeeds: the one step of
 // fitting that can fail (the halving to the driver's maximum only ever
@@ -36,34 +25,33 @@ bool stretchFits(const ImageData& image, std::int64_t width, std::int64_t height
     return made;
 }
 
+void refuse(ImageVerdict& result, const ImageRefusal& refusal)
+{
+    result.verdict = refusal.verdict;
+    result.why = refusal.why;
+}
+
 }  // namespace
 
 ImageVerdict judgeImage(const std::string& file, bool keepPixels)
 {
     ImageVerdict result{file, "read", "", {}, ImageData()};
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        result.verdict = "no such file";
+    const std::string unreadable = fileUnreadable(file);
+    if (!unreadable.empty()) {
+        result.verdict = unreadable;
         return result;
     }
     const ImageReader reader = imageReaderFor(file.c_str());
     if (!reader) {
-        result.verdict = "no reader for its extension";
-        result.why = "the program reads .bmp, .jpg, .jpeg and .tga files";
-        const std::string kind = formatOfHead(fileHead(file));
-        if (!kind.empty())
-            result.why += "; this one holds " + whatItHolds(kind);
+        refuse(result, noReaderRefusal(file));
         return result;
     }
-    const FormatFindings findings = reader == readJpeg ? jpegFindings(file)
-                                    : reader == readBmp ? bmpFindings(file)
-                                                        : tgaFindings(file);
+    const FormatFindings findings = formatFindings(file, reader);
     ImageData image;
     if (reader != readJpeg || findings.refusals.empty())
         image = reader(file.c_str());
     if (!image.pixels) {
-        result.verdict = "the reader rejects it";
-        result.why = joined(findings.refusals);
+        refuse(result, readerRefusal(findings));
         return result;
     }
     result.notes = findings.notes;
@@ -79,9 +67,7 @@ ImageVerdict judgeImage(const std::string& file, bool keepPixels)
     }
     result.image = image;
     if (!fitted) {
-        result.verdict = "too large to fit";
-        result.why = "stretching " + std::to_string(image.width) + " x " + std::to_string(image.height) + " to " +
-                     std::to_string(width) + " x " + std::to_string(height) + " needs more than the 256 MiB the program allows";
+        refuse(result, fitRefusal(image.width, image.height));
         return result;
     }
     if (stretched)

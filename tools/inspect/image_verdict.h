@@ -10,9 +10,11 @@
 
 struct ImageVerdict {
     std::string file;
-    // "read", or why the load fails: "no such file", "no reader for its
-    // extension", "the reader rejects it" (the loader shows its message for
-    // these three), "too large to fit" (the stretch to powers of two fails).
+    // "read", or why the load fails, as the loader tells it
+    // (image/load_refusal.h): "no such file" or the system's reason why the
+    // file cannot be read ("is a directory"), "no reader for its extension",
+    // "the reader rejects it", "too large to fit" (the stretch to powers of
+    // two fails).
     std::string verdict;
     // For a failure, the reasons in words, "; " between them; "" when there
     // is no more to say.

@@ -5,11 +5,16 @@
 // PAM file on standard output, top row first as every viewer shows it: the
 // texture's top row (its last row in memory) comes first, so the picture is
 // the texture as the program draws it, upside down where the program will
-// draw it so. Blue-first pixels are turned red first. Standard error carries
-// one line "FILE: note" for each way the texture differs from the picture
-// other programs show of the file. A file that the program would reject ends
-// with exit status 1, the program's message and a line
-// "FILE: verdict: why". No display is needed.
+// draw it so. Blue-first pixels are turned red first, and a fourth channel
+// is written opaque: the program draws its textures without blending, so
+// the file's alpha shows nowhere. Standard error carries one line
+// "FILE: note" for each way the texture differs from the picture other
+// programs show of the file. A file that the program would reject ends with
+// exit status 1, the program's message and a line "FILE: verdict: why".
+// The picture is binary, so it is not written to a terminal. No display is
+// needed.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +22,7 @@
 
 #include "image/image_converters.h"
 #include "image/texture.h"
-#include "platform/text_encoding.h"
+#include "platform/message_text.h"
 #include "tools/inspect/image_verdict.h"
 #include "tools/inspect/subcommands.h"
 
@@ -41,6 +46,25 @@ const char* tupleType(int channels)
     default:
         return nullptr;
     }
+}
+
+// The file name's last part without its extension, for a picture's name.
+std::string pictureName(const std::string& file)
+{
+    std::string name = file.substr(file.rfind('/') + 1);
+    const std::string::size_type dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return (name.empty() ? "picture" : name) + ".pam";
+}
+
+void makeOpaque(ImageData& image)
+{
+    if (image.channels != 4)
+        return;
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    for (std::size_t k = 0; k < pixels; ++k)
+        image.pixels[4 * k + 3] = 255;
 }
 
 // The rows from the last in memory to the first.
@@ -78,13 +102,20 @@ int inspectImage(int argc, char** argv)
     }
     if (!file)
         return usage();
+    if (isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "penumbrix-inspect image: standard output is a terminal, and the picture is binary: "
+                     "redirect it to a file, for example\n  penumbrix-inspect image %s > %s\n",
+                     file, pictureName(file).c_str());
+        return 2;
+    }
 
     ImageVerdict verdict = judgeImage(file, true);
     ImageData image = verdict.image;
     if (!verdict.read()) {
         delete[] image.pixels;
         // The loader's message for a refused image: its caption and the name.
-        std::fprintf(stderr, "%s: %s\n", utf8FromWindows1250(TEXTURE_NOT_FOUND_CAPTION).c_str(), file);
+        std::fprintf(stderr, "%s: %s\n", MessageText(TEXTURE_NOT_FOUND_CAPTION).utf8().c_str(), file);
         std::fprintf(stderr, "%s: %s%s%s\n", file, verdict.verdict.c_str(), verdict.why.empty() ? "" : ": ",
                      verdict.why.c_str());
         return 1;
@@ -102,6 +133,7 @@ int inspectImage(int argc, char** argv)
         return 1;
     }
     swapRedBlue(image);
+    makeOpaque(image);
     const bool written = writePam(image, type);
     delete[] image.pixels;
     return written ? 0 : 1;

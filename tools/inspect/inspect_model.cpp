@@ -8,22 +8,28 @@
 // texture loader would load it, but not uploaded. The messages that the
 // program would show in message boxes go to the error stream as
 // "caption: text" and into the JSON. The JSON comes for every file, also one
-// that is missing, empty or no 3DS file at all, and a damaged file is shown
-// as far as it was read, since that is when a user needs to see what went
-// wrong. The status is 1 whenever the program would refuse the model (no
-// file, a damaged file, a texture that cannot be read or fitted), 0 when it
-// would load it.
+// that is missing, empty or no 3DS file at all (`why` says what it is), and
+// a damaged file is shown as far as it was read, with the reader's `damage`
+// (the chunk, what it claims and what the file holds), since that is when a
+// user needs to see what went wrong; both also go to the error stream. The
+// status is 1 whenever the program would refuse the model (no file, a
+// damaged file, a texture that cannot be read or fitted), 0 when it would
+// load it.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "image/file_signature.h"
+#include "image/load_refusal.h"
 #include "image/texture.h"
 #include "mesh/material_textures.h"
 #include "mesh/mesh_model.h"
-#include "platform/text_encoding.h"
+#include "mesh/model_damage.h"
+#include "platform/message_text.h"
 #include "state/scene_failed.h"
 #include "tools/inspect/image_verdict.h"
 #include "tools/inspect/json_text.h"
@@ -60,9 +66,16 @@ std::size_t crowdedEdges(const MeshObject& object)
     return crowded;
 }
 
-std::string jsonTexture(const ImageVerdict& texture)
+// A texture file as the program's box names it.
+std::string shownFile(const char* modelPath, const std::string& file)
 {
-    std::string out = "{\"file\": " + (texture.file.empty() ? std::string("null") : quoted(texture.file.c_str())) +
+    return textureFileText(modelPath, file).utf8();
+}
+
+std::string jsonTexture(const char* modelPath, const ImageVerdict& texture)
+{
+    std::string out = "{\"file\": " +
+                      (texture.file.empty() ? std::string("null") : quotedUtf8(shownFile(modelPath, texture.file))) +
                       ", \"verdict\": " + quotedUtf8(texture.verdict);
     if (!texture.why.empty())
         out += ", \"why\": " + quotedUtf8(texture.why);
@@ -72,6 +85,39 @@ std::string jsonTexture(const ImageVerdict& texture)
     if (!texture.notes.empty())
         out += ", \"notes\": " + jsonStrings(texture.notes);
     return out + "}";
+}
+
+// What a file that the reader does not take as a 3DS model at all is; ""
+// for a file that starts as one.
+std::string notAModel(const char* path)
+{
+    const std::string unreadable = fileUnreadable(path);
+    if (!unreadable.empty())
+        return unreadable;
+    const std::string head = fileHead(path);
+    if (head.empty())
+        return "an empty file";
+    if (head.size() >= 2 && head[0] == 'M' && head[1] == 'M')
+        return "";
+    const std::string kind = formatOfHead(head);
+    if (!kind.empty())
+        return "not a 3DS file: it holds " + whatItHolds(kind);
+    return "not a 3DS file: it does not start with the main chunk's identifier, 0x4D4D";
+}
+
+std::string hexIdentifier(std::uint16_t id)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", id);
+    return text;
+}
+
+std::string jsonDamage(const ModelDamage& damage)
+{
+    if (!damage.found)
+        return "null";
+    return "{\"chunk\": \"" + hexIdentifier(damage.chunk) + "\", \"offset\": " + std::to_string(damage.offset) +
+           ", \"what\": " + quotedUtf8(damage.what) + "}";
 }
 
 bool parseFloat(const char* text, float& value)
@@ -110,7 +156,8 @@ int inspectModel(int argc, char** argv)
     MessageCatcher catcher;
     Platform* previous = setPlatform(&catcher);
     sceneFailed = false;
-    MeshModel model(path, 2, true, false);
+    ModelDamage damage;
+    MeshModel model(path, 2, true, false, &damage);
     setPlatform(previous);
     const ModelFacts facts = readModelFacts(path);
 
@@ -130,16 +177,23 @@ int inspectModel(int argc, char** argv)
         if (texture.verdict == "no such file")
             texture.file.clear();
         if (!texture.read() && loaded) {
-            catcher.boxes.push_back({texture.file.empty() ? built : texture.file, TEXTURE_NOT_FOUND_CAPTION});
+            catcher.boxes.push_back({shownFile(path, texture.file.empty() ? built : texture.file),
+                                     MessageText(TEXTURE_NOT_FOUND_CAPTION).utf8()});
             sceneFailed = true;
         }
     }
 
     std::vector<std::string> messages;
     for (const CaughtBox& box : catcher.boxes) {
-        messages.push_back(utf8FromWindows1250(box.caption.c_str()) + ": " + utf8FromWindows1250(box.text.c_str()));
+        messages.push_back(box.caption + ": " + box.text);
         std::fprintf(err, "%s\n", messages.back().c_str());
     }
+    const std::string why = notAModel(path);
+    if (!why.empty())
+        std::fprintf(err, "%s: %s\n", path, why.c_str());
+    if (damage.found)
+        std::fprintf(err, "%s: damaged: %s (chunk %s at offset %llu)\n", path, damage.what.c_str(),
+                     hexIdentifier(damage.chunk).c_str(), static_cast<unsigned long long>(damage.offset));
     const int status = sceneFailed ? 1 : 0;
 
     if (haveLight) {
@@ -147,14 +201,18 @@ int inspectModel(int argc, char** argv)
         model.buildSilhouette();
     }
 
-    std::fprintf(out, "{\n  \"file\": %s,\n  \"loads\": %s,\n  \"messages\": %s,\n  \"materials\": [",
-                 quoted(path).c_str(), status == 0 ? "true" : "false", jsonStrings(messages).c_str());
+    std::fprintf(out, "{\n  \"file\": %s,\n  \"loads\": %s,\n  \"messages\": %s,\n  \"damage\": %s,\n",
+                 quotedUtf8(path).c_str(), status == 0 ? "true" : "false", jsonStrings(messages).c_str(),
+                 jsonDamage(damage).c_str());
+    if (!why.empty())
+        std::fprintf(out, "  \"why\": %s,\n", quotedUtf8(why).c_str());
+    std::fputs("  \"materials\": [", out);
     for (std::size_t i = 0; i < model.materials.size(); ++i) {
         const MeshMaterial& m = model.materials[i];
-        const std::string texture = textures[i].verdict.empty() ? "null" : jsonTexture(textures[i]);
+        const std::string texture = textures[i].verdict.empty() ? "null" : jsonTexture(path, textures[i]);
         std::fprintf(out, "%s\n    {\"name\": %s, \"color\": [%d, %d, %d], \"textureFile\": %s, \"texture\": %s}",
-                     i ? "," : "", quoted(m.name).c_str(), m.color[0], m.color[1], m.color[2],
-                     quoted(m.textureFile).c_str(), texture.c_str());
+                     i ? "," : "", quotedName(m.name).c_str(), m.color[0], m.color[1], m.color[2],
+                     quotedName(m.textureFile).c_str(), texture.c_str());
     }
     std::fprintf(out, "%s],\n  \"objects\": [", model.materials.empty() ? "" : "\n  ");
     Bounds all;
@@ -188,14 +246,17 @@ int inspectModel(int argc, char** argv)
                      "\"materialIndex\": %d, \"textured\": %s,\n     \"faceGroups\": %s,\n     \"bounds\": %s,\n     "
                      "\"localMatrix\": %s, \"keyframerNodes\": %zu, \"openEdges\": %s, "
                      "\"edgesSharedByThreeOrMore\": %zu",
-                     i ? "," : "", quoted(o.name).c_str(), o.vertexCount, o.faceCount, o.texCoordCount,
+                     i ? "," : "", quotedName(o.name).c_str(), o.vertexCount, o.faceCount, o.texCoordCount,
                      o.materialIndex, o.textured ? "true" : "false",
                      fact ? faceGroupsJson(*fact, model).c_str() : "null", bounds.json().c_str(), matrix.c_str(),
                      keyframerNodes, edges.known ? std::to_string(edges.open).c_str() : "null", edges.crowded);
         if (haveLight && edges.known)
             std::fprintf(out, ", \"light\": {\"litFaces\": %zu, \"silhouetteEdges\": %zu}", lit, o.silhouette.size());
-        std::fprintf(out, ",\n     \"notes\": %s}",
-                     jsonStrings(objectNotes(o, fact, model, keyframerNodes, edges, bounds)).c_str());
+        std::vector<std::string> notes = objectNotes(o, fact, model, keyframerNodes, edges, bounds);
+        if (damage.found && damage.object == static_cast<long>(i))
+            notes.insert(notes.begin(), "the file is damaged in this object: " + damage.what +
+                                            "; the program reads nothing after it");
+        std::fprintf(out, ",\n     \"notes\": %s}", jsonStrings(notes).c_str());
     }
     std::fprintf(out, "%s],\n  \"bounds\": %s", model.objects.empty() ? "" : "\n  ", all.json().c_str());
     if (haveLight)

@@ -8,7 +8,7 @@
 std::string quotedUtf8(const std::string& utf8)
 {
     std::string out = "\"";
-    for (unsigned char c : utf8) {
+    for (unsigned char c : validUtf8(utf8)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -23,9 +23,9 @@ std::string quotedUtf8(const std::string& utf8)
     return out + "\"";
 }
 
-std::string quoted(const char* text)
+std::string quotedName(const char* name)
 {
-    return quotedUtf8(utf8FromWindows1250(text));
+    return quotedUtf8(utf8FromForeignText(name ? name : ""));
 }
 
 std::string jsonNumber(float value)

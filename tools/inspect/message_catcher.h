@@ -9,17 +9,17 @@
 #include "platform/platform.h"
 
 struct CaughtBox {
-    std::string text;
-    std::string caption;
+    std::string text;     // UTF-8, as the box would show it
+    std::string caption;  // UTF-8
 };
 
 class MessageCatcher : public Platform {
 public:
     std::vector<CaughtBox> boxes;
 
-    int messageBox(WindowHandle, const char* text, const char* caption, std::uint32_t) override
+    int messageBox(WindowHandle, const MessageText& text, const MessageText& caption, std::uint32_t) override
     {
-        boxes.push_back({text ? text : "", caption ? caption : ""});
+        boxes.push_back({text.utf8(), caption.utf8()});
         return IDOK;
     }
 

@@ -43,11 +43,14 @@ private:
         std::uint32_t id;
         std::size_t begin;  // its data, after the header
         std::size_t end;
+        bool cut;           // it runs past the file's end, where it now ends
     };
 
     // The chunk at `at`, moving `at` past it; false at `end`, and false for
-    // good once a chunk does not fit in [at, end), which ends every walk.
-    bool next(std::size_t& at, std::size_t end, Chunk& chunk)
+    // good once a chunk does not fit in [at, end), which ends every walk. In
+    // a chunk that runs past the file's end (`cut`), a chunk that does so too
+    // is cut at the end, as the reader cuts it.
+    bool next(std::size_t& at, std::size_t end, bool cut, Chunk& chunk)
     {
         if (stopped || at >= end)
             return false;
@@ -56,22 +59,22 @@ private:
             return false;
         }
         const std::uint32_t length = u32(at + 2);
-        if (length < HEADER || length > end - at) {
+        if (length < HEADER || (length > end - at && !cut)) {
             stopped = true;
             return false;
         }
-        chunk = {u16(at), at + HEADER, at + length};
+        const bool runsPast = length > end - at;
+        chunk = {u16(at), at + HEADER, runsPast ? end : at + length, runsPast};
         at = chunk.end;
         return true;
     }
 
-    // Calls `handle(id, data start, chunk end)` for every chunk in [begin, end).
-    void walk(std::size_t begin, std::size_t end,
-              const std::function<void(std::uint32_t, std::size_t, std::size_t)>& handle)
+    // Calls `handle(chunk)` for every chunk in [begin, end).
+    void walk(std::size_t begin, std::size_t end, bool cut, const std::function<void(const Chunk&)>& handle)
     {
         Chunk chunk;
-        for (std::size_t at = begin; next(at, end, chunk);)
-            handle(chunk.id, chunk.begin, chunk.end);
+        for (std::size_t at = begin; next(at, end, cut, chunk);)
+            handle(chunk);
     }
 
     // A NUL-terminated string from `at` within `end`; moves `at` past it.
@@ -89,8 +92,8 @@ private:
         return text;
     }
 
-    void object(std::size_t begin, std::size_t end, ObjectFacts& object);
-    void mesh(std::size_t begin, std::size_t end, ObjectFacts& object);
+    void object(const Chunk& chunk, ObjectFacts& object);
+    void mesh(const Chunk& chunk, ObjectFacts& object);
 
     const std::string& data;
     bool stopped = false;
@@ -98,40 +101,47 @@ private:
 
 void FactWalk::primary(ModelFacts& facts)
 {
-    if (data.size() < HEADER || u16(0) != PRIMARY || u32(2) < HEADER || u32(2) > data.size())
+    // The file is the chunk around the main chunk, and a main chunk that
+    // claims more than the file has is cut at its end.
+    if (data.size() < HEADER || u16(0) != PRIMARY || u32(2) < HEADER)
+        return;
+    std::size_t at = 0;
+    Chunk main;
+    if (!next(at, data.size(), true, main))
         return;
     std::size_t materials = 0;
-    walk(HEADER, u32(2), [&](std::uint32_t id, std::size_t begin, std::size_t end) {
-        if (id == EDITOR) {
-            walk(begin, end, [&](std::uint32_t entry, std::size_t from, std::size_t to) {
-                if (entry == MATERIAL) {
+    walk(main.begin, main.end, main.cut, [&](const Chunk& chunk) {
+        if (chunk.id == EDITOR) {
+            walk(chunk.begin, chunk.end, chunk.cut, [&](const Chunk& entry) {
+                if (entry.id == MATERIAL) {
                     ++materials;
-                } else if (entry == NAMED_OBJECT) {
+                } else if (entry.id == NAMED_OBJECT) {
                     facts.objects.emplace_back();
                     facts.objects.back().materialsBefore = materials;
-                    object(from, to, facts.objects.back());
+                    object(entry, facts.objects.back());
                 }
             });
-        } else if (id == KEYFRAMER) {
-            walk(begin, end, [&](std::uint32_t node, std::size_t from, std::size_t to) {
-                if (node != OBJECT_NODE)
+        } else if (chunk.id == KEYFRAMER) {
+            walk(chunk.begin, chunk.end, chunk.cut, [&](const Chunk& node) {
+                if (node.id != OBJECT_NODE)
                     return;
-                walk(from, to, [&](std::uint32_t part, std::size_t at, std::size_t partEnd) {
-                    if (part == NODE_HEADER)
-                        ++facts.keyframerNodes[string(at, partEnd)];
+                walk(node.begin, node.end, node.cut, [&](const Chunk& part) {
+                    std::size_t from = part.begin;
+                    if (part.id == NODE_HEADER)
+                        ++facts.keyframerNodes[string(from, part.end)];
                 });
             });
         }
     });
 }
 
-void FactWalk::object(std::size_t begin, std::size_t end, ObjectFacts& object)
+void FactWalk::object(const Chunk& chunk, ObjectFacts& object)
 {
-    std::size_t at = begin;
-    object.name = string(at, end);
-    walk(at, end, [&](std::uint32_t id, std::size_t from, std::size_t to) {
-        if (id == TRIANGLE_MESH)
-            mesh(from, to, object);
+    std::size_t at = chunk.begin;
+    object.name = string(at, chunk.end);
+    walk(at, chunk.end, chunk.cut, [&](const Chunk& part) {
+        if (part.id == TRIANGLE_MESH)
+            mesh(part, object);
     });
 }
 
@@ -140,13 +150,15 @@ void FactWalk::object(std::size_t begin, std::size_t end, ObjectFacts& object)
 // hold face lists in turn, as deep as the file likes, so the lists being
 // walked are kept on a stack of their ends rather than by recursion: each
 // inner list ends where the walk goes on in the one around it.
-void FactWalk::mesh(std::size_t begin, std::size_t end, ObjectFacts& object)
+void FactWalk::mesh(const Chunk& meshChunk, ObjectFacts& object)
 {
-    std::vector<std::size_t> ends = {end};  // of the mesh and the face lists open in it, innermost last
-    std::size_t at = begin;
+    // The ends of the mesh and the face lists open in it, innermost last,
+    // each with whether it runs to the file's cut end.
+    std::vector<std::pair<std::size_t, bool>> ends = {{meshChunk.end, meshChunk.cut}};
+    std::size_t at = meshChunk.begin;
     Chunk chunk;
     while (!ends.empty()) {
-        if (!next(at, ends.back(), chunk)) {
+        if (!next(at, ends.back().first, ends.back().second, chunk)) {
             if (stopped)
                 return;
             ends.pop_back();
@@ -160,7 +172,7 @@ void FactWalk::mesh(std::size_t begin, std::size_t end, ObjectFacts& object)
                 stopped = true;  // the faces run past their chunk
             } else if (groups < chunk.end) {
                 at = groups;
-                ends.push_back(chunk.end);
+                ends.push_back({chunk.end, chunk.cut});
             }
         } else if (chunk.id == FACE_MATERIAL_GROUP) {
             std::size_t from = chunk.begin;

@@ -5,7 +5,9 @@
 // nodes. Neither matrices nor keyframer data are applied by the program.
 //
 // Read by a walk of its own over the same chunk tree, which stops at the
-// first chunk that does not fit its parent, as the reader stops there.
+// first chunk that does not fit its parent, as the reader stops there; in a
+// file cut short, chunks that run past the end are cut at it, as the reader
+// cuts them.
 #pragma once
 
 #include <cstddef>

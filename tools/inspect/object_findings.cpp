@@ -28,9 +28,9 @@ bool namedLater(const std::string& name, std::size_t materialsBefore, const Mesh
     return false;
 }
 
-std::string named(const std::string& codePage)
+std::string named(const std::string& name)
 {
-    return "\"" + utf8FromWindows1250(codePage.c_str()) + "\"";
+    return "\"" + utf8FromForeignText(name) + "\"";
 }
 
 std::string count(std::size_t n, const char* one, const char* many)
@@ -86,7 +86,7 @@ std::string faceGroupsJson(const ObjectFacts& facts, const MeshModel& model)
     for (std::size_t i = 0; i < facts.groups.size(); ++i) {
         const FaceGroupFacts& group = facts.groups[i];
         const int found = lookUp(group.material, facts.materialsBefore, model);
-        out += (i ? ", " : "") + std::string("{\"material\": ") + quoted(group.material.c_str()) +
+        out += (i ? ", " : "") + std::string("{\"material\": ") + quotedName(group.material.c_str()) +
                ", \"faces\": " + std::to_string(group.faces) + ", \"found\": " + (found >= 0 ? "true" : "false") +
                ", \"materialIndex\": " + (found >= 0 ? std::to_string(found) : "null") + "}";
     }

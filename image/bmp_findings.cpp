@@ -2,15 +2,16 @@
 // 1, 4, 8, 24 and 32 bits stored bottom row first, with the 40-byte header
 // or a longer one; this reads the same fields and names every one of them
 // that is outside that, and where the pixel rows would come up short it
-// finds them where the reader does.
+// finds them where the reader does. Of a file it takes, it says that a
+// 32-bit file's alpha is not used.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "image/file_handle.h"
 #include "image/image_limits.h"
-#include "tools/inspect/file_signature.h"
-#include "tools/inspect/format_findings.h"
+#include "image/file_signature.h"
+#include "image/format_findings.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ FormatFindings bmpFindings(const std::string& path)
 
     const std::string head(reinterpret_cast<const char*>(header), got < 32 ? got : 32);
     const std::string kind = formatOfHead(head);
+    if (got == 0) {
+        found.refusals.push_back("an empty file");
+        return found;
+    }
     if (got < 2 || header[0] != 'B' || header[1] != 'M') {
         if (kind.empty())
             found.refusals.push_back("not a BMP file: it does not start with \"BM\"");
@@ -137,6 +142,9 @@ FormatFindings bmpFindings(const std::string& path)
         found.refusals.push_back("the pixel rows end early: they need " + std::to_string(fileBytes) +
                                  " bytes and the file holds " + std::to_string(there) + " after its " +
                                  (paletted ? "palette" : "headers"));
+        return found;
     }
+    if (depth == 32)
+        found.notes.push_back(UNUSED_ALPHA);
     return found;
 }

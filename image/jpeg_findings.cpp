@@ -10,8 +10,8 @@
 #include <jpeglib.h>
 
 #include "image/image_limits.h"
-#include "tools/inspect/file_signature.h"
-#include "tools/inspect/format_findings.h"
+#include "image/file_signature.h"
+#include "image/format_findings.h"
 
 namespace {
 

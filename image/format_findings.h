@@ -18,6 +18,10 @@ struct FormatFindings {
     std::vector<std::string> notes;
 };
 
+// The note of a 32-bit BMP or TGA file.
+constexpr const char* UNUSED_ALPHA =
+    "32 bits per pixel: the program does not use the file's alpha and draws the texture opaque";
+
 FormatFindings bmpFindings(const std::string& path);
 FormatFindings tgaFindings(const std::string& path);
 // Decodes the whole file with libjpeg under an error handler of its own, so

@@ -11,8 +11,8 @@
 
 #include "image/file_handle.h"
 #include "image/image_limits.h"
-#include "tools/inspect/file_signature.h"
-#include "tools/inspect/format_findings.h"
+#include "image/file_signature.h"
+#include "image/format_findings.h"
 
 namespace {
 
@@ -100,7 +100,9 @@ FormatFindings tgaFindings(const std::string& path)
     const int descriptor = header[17];
 
     std::vector<std::string> refusals;
-    if (width == 0 || height == 0) {
+    if (got == 0) {
+        refusals.push_back("an empty file");
+    } else if (width == 0 || height == 0) {
         if (got < sizeof header)
             refusals.push_back("too short: " + std::to_string(got) + " bytes, less than the 18 of a TGA header");
         if (width == 0)
@@ -147,6 +149,8 @@ FormatFindings tgaFindings(const std::string& path)
                               " true colour: the picture is garbage");
     else if (type != 2 && type != 10)
         found.notes.push_back(typeName(type) + ", read as uncompressed " + bits(depth) + " true colour");
+    if (depth == 32)
+        found.notes.push_back(UNUSED_ALPHA);
     if (descriptor & 0x20)
         found.notes.push_back("stored top row first: the program draws it upside down");
     if (descriptor & 0x10)

@@ -1,4 +1,4 @@
-#include "tools/inspect/file_signature.h"
+#include "image/file_signature.h"
 
 #include <cstdio>
 
