@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "platform/key_translation.h"
-#include "platform/session_end.h"
 #include "platform/messages.h"
+#include "platform/session_end.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 
