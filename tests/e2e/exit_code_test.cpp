@@ -141,9 +141,11 @@ TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
             60))
             << "no box";
 
+        const long drawn = program.frames();
         ASSERT_EQ(kill(program.process().pid(), GetParam().number), 0);
         ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered";
         EXPECT_EQ(program.process().exitCode(), 0);
+        EXPECT_EQ(program.frames(), drawn) << "nothing drawn after the request: the program went on";
         const std::string errors = program.process().errorOutput();
         EXPECT_EQ(errors.substr(errors.size() - std::min(errors.size(), open.line.size())), open.line)
             << "the box was the last thing the program said: " << errors;
