@@ -54,6 +54,7 @@
 #include "scene/scene_text.h"
 #include "scene/shadow_passes.h"
 #include "scene/shadow_refresh.h"
+#include "state/data_folder.h"
 #include "state/key_state.h"
 #include "state/scene_failed.h"
 #include "state/settings.h"
@@ -303,6 +304,7 @@ int main(int argc, char** argv)
     const Options options = parse(argc, argv);
     // As the program starts.
     keepFreedMemory();
+    chooseDataFolder();
 
     GlTestWindow gl(WIDTH, HEIGHT);
     if (!gl.ready()) {

@@ -193,9 +193,14 @@ public:
 
     // Messages. peekMessage takes the next message without waiting and returns
     // false when none is waiting; the quit message comes once every other
-    // waiting message has been taken. dispatchMessage calls the procedure of
-    // the message's window. defWindowProc is the default handling of a message.
+    // waiting message has been taken. waitMessage sleeps until there is one.
+    // dispatchMessage calls the procedure of the message's window.
+    // defWindowProc is the default handling of a message.
     virtual bool peekMessage(Message& message) = 0;
+    // Waits until a message is waiting for peekMessage, and returns at once
+    // when one is; false when it cannot wait (a platform that has no windows
+    // of its own, such as the inspector's, never waits).
+    virtual bool waitMessage() { return false; }
     virtual LResult dispatchMessage(const Message& message) = 0;
     virtual void postQuitMessage(int exitCode) = 0;
     virtual LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) = 0;

@@ -19,7 +19,9 @@
 // - SDL events become window messages when the queue is read: keys as
 //   virtual-key codes, letters by the layout and the rest by place (keys
 //   pressed while Alt is held, and F10, as system keys), mouse buttons, the
-//   wheel at 120 per notch, size, activation and close.
+//   wheel at 120 per notch, size, activation and close. Waiting for a message
+//   sleeps in SDL's wait for the next event. The session's request to end
+//   (platform/session_end.h) comes as a close message.
 // - A window larger than SDL makes is refused by createWindow, so that the
 //   failure is told at the window's step and not at the pixel format's.
 // - The window frame belongs to the window manager, outside the client area,
@@ -32,12 +34,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/key_translation.h"
 #include "platform/messages.h"
+#include "platform/session_end.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 
@@ -128,6 +132,7 @@ struct SdlPlatform::State {
     std::deque<Message> queue;
     bool quitPosted = false;
     int quitCode = 0;
+    bool sessionEndPosted = false;
     int cursorCount = 0;
 
     bool startVideo()
@@ -224,13 +229,33 @@ struct SdlPlatform::State {
     }
 
     void translate(const SDL_Event& event);
+
+    // The session's request to end comes to the window as its close box
+    // does, once, as soon as there is a window.
+    void postSessionEnd()
+    {
+        if (sessionEndPosted || !sessionEndRequested() || !mainWindow())
+            return;
+        post(mainWindow(), WM_CLOSE, 0, 0);
+        sessionEndPosted = true;
+    }
+
+    bool messageWaiting() const { return !queue.empty() || quitPosted; }
+
+    void takeEvents()
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            translate(event);
+    }
 };
 
 void SdlPlatform::State::translate(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        // A signal or the session asking the program to end: as the close box.
+        // SDL's own request to end (its signal handlers, where the program
+        // does not take the signals itself): as the close box.
         post(mainWindow(), WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT: {
@@ -627,11 +652,9 @@ void* SdlPlatform::getProcAddress(const char* name)
 
 bool SdlPlatform::peekMessage(Message& message)
 {
-    if (state->queue.empty() && state->videoStarted) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            state->translate(event);
-    }
+    state->postSessionEnd();
+    if (state->queue.empty() && state->videoStarted)
+        state->takeEvents();
     if (!state->queue.empty()) {
         message = state->queue.front();
         state->queue.pop_front();
@@ -643,6 +666,25 @@ bool SdlPlatform::peekMessage(Message& message)
         return true;
     }
     return false;
+}
+
+bool SdlPlatform::waitMessage()
+{
+    state->postSessionEnd();
+    if (state->messageWaiting())
+        return true;
+    if (!state->videoStarted)
+        return false;
+    // Events that become no message (the pointer moving over the window, say) wait on.
+    while (!state->messageWaiting()) {
+        SDL_Event event;
+        if (!SDL_WaitEvent(&event))
+            return false;
+        state->translate(event);
+        state->takeEvents();
+        state->postSessionEnd();
+    }
+    return true;
 }
 
 LResult SdlPlatform::dispatchMessage(const Message& message)
@@ -706,8 +748,18 @@ int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const M
     data.message = utf8Text.c_str();
     data.numbuttons = yesNo ? 2 : 1;
     data.buttons = yesNo ? yesNoButtons : okButton;
+    // The program waits inside the box until it is answered; when the session
+    // asks it to end meanwhile (or has asked already), the box is closed and
+    // the program ends here, with the display's own mode back.
+    messageBoxOpens();
     int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
+    int shown = sessionEndRequested() ? -1 : SDL_ShowMessageBox(&data, &answer);
+    messageBoxCloses();
+    if (sessionEndRequested()) {
+        changeDisplaySettings(nullptr, 0);
+        std::exit(0);
+    }
+    if (shown != 0 || answer <= 0)
         return yesNo ? IDNO : IDOK;
     return answer;
 }

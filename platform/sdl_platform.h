@@ -40,6 +40,7 @@ public:
     bool deleteContext(RenderingContext context) override;
     void* getProcAddress(const char* name) override;
     bool peekMessage(Message& message) override;
+    bool waitMessage() override;
     LResult dispatchMessage(const Message& message) override;
     void postQuitMessage(int exitCode) override;
     LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;

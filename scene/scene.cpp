@@ -14,6 +14,7 @@
 #include "state/data_folder.h"
 #include "state/extensions.h"
 #include "state/scene_failed.h"
+#include "state/scene_files.h"
 #include "state/settings.h"
 #include "state/window_handles.h"
 
@@ -43,7 +44,7 @@ Scene::Scene()
     }
     readSceneSettings(dataFile(SETTINGS_FILE).c_str());
 
-    font = new (std::nothrow) BitmapFont(dataFile("font.bmp").c_str(), &sceneFailed);
+    font = new (std::nothrow) BitmapFont(dataFile(FONT_FILE).c_str(), &sceneFailed);
     if (!font)
         sceneFailed = true;
     if (sceneFailed)
@@ -63,13 +64,13 @@ Scene::Scene()
         sceneFailed = true;
 
     // Every model is attempted, so that every missing file is reported at once.
-    okolie = makeModel("26_okolie.3ds", textureFilter, false);
-    fontana = makeModel("26_fontana.3ds", textureFilter, true);
-    stlpy = makeModel("26_stlpy.3ds", textureFilter, true);
-    stred = makeModel("26_stred.3ds", textureFilter, true);
-    vrch = makeModel("26_vrch.3ds", textureFilter, true);
-    anuloid = makeModel("3anuloid.3ds", textureFilter, true);
-    kocka = makeModel("kocka.3ds", textureFilter, true);
+    okolie = makeModel(OKOLIE_FILE, textureFilter, false);
+    fontana = makeModel(FONTANA_FILE, textureFilter, true);
+    stlpy = makeModel(STLPY_FILE, textureFilter, true);
+    stred = makeModel(STRED_FILE, textureFilter, true);
+    vrch = makeModel(VRCH_FILE, textureFilter, true);
+    anuloid = makeModel(ANULOID_FILE, textureFilter, true);
+    kocka = makeModel(KOCKA_FILE, textureFilter, true);
 
     if (!sceneFailed)
         setupGL();

@@ -1,10 +1,18 @@
 #include "platform/freed_memory.h"
 #include "platform/sdl_platform.h"
+#include "platform/session_end.h"
+#include "shell/command_line.h"
 #include "shell/win_main.h"
+#include "state/data_folder.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    if (const auto answered = answerArguments(argc, argv))
+        return *answered;
     keepFreedMemory();
+    // Before anything starts a thread.
+    takeSessionEndSignals();
+    chooseDataFolder();
     SdlPlatform sdl;
     setPlatform(&sdl);
     int exitCode = WinMain(sdl.moduleInstance(), nullptr, nullptr, 0);

@@ -65,10 +65,11 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
         if (active && scene)
             scene->frame();
 
-        // Esc ends the program after this frame, which is never shown.
+        // Esc ends the program after this frame, which is never shown. A
+        // minimised window has nothing new to show.
         if (KeyState[VK_ESCAPE])
             quitRequested = true;
-        else
+        else if (active)
             platform().swapBuffers(deviceContext);
 
         if (KeyState[VK_F1]) {
@@ -85,6 +86,13 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
 
         if (quitRequested)
             break;
+
+        // Minimised, the program sleeps until the next message (the window
+        // restored, a key, the quit) instead of turning round at once. The
+        // frame timer goes on meanwhile, so the first frame after it measures
+        // the whole time since the last one, as after any slow frame.
+        if (!active)
+            platform().waitMessage();
     }
 
     destroyScene();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "state/data_folder.h"
 
@@ -58,6 +59,71 @@ std::int32_t settingsNumber(const char* value)
     return static_cast<std::int32_t>(number);
 }
 
+namespace {
+
+bool sameWord(const char* value, std::size_t length, const char* word)
+{
+    if (std::strlen(word) != length)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = value[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+// Without the carriage return of a CR LF line.
+std::size_t wordLength(const char* value)
+{
+    std::size_t length = std::strlen(value);
+    if (length > 0 && value[length - 1] == '\r')
+        --length;
+    return length;
+}
+
+// The value as the user wrote it (blanks are dropped as the file is read),
+// with control bytes, quotes and backslashes written as \xNN, so that the
+// line shows what is in the file and a terminal takes nothing in it as a
+// command.
+void tellFullscreenWordNotUnderstood(const char* value)
+{
+    std::string shown;
+    for (const char* c = value; c < value + wordLength(value); ++c) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte == 0x7F || *c == '"' || *c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += *c;
+        }
+    }
+    std::fprintf(stderr,
+                 "penumbrix: %s: fullscreen = \"%s\" is not understood, so the program asks "
+                 "(y, yes, true, 1, on, a: fullscreen; n, no, false, 0, off: a window; m: ask)\n",
+                 dataFile(SETTINGS_FILE).c_str(), shown.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+FullscreenWord readFullscreenWord(const char* value)
+{
+    const std::size_t length = wordLength(value);
+    for (const char* word : {"y", "yes", "true", "1", "on", "a"})
+        if (sameWord(value, length, word))
+            return FullscreenWord::Fullscreen;
+    for (const char* word : {"n", "no", "false", "0", "off"})
+        if (sameWord(value, length, word))
+            return FullscreenWord::Window;
+    if (sameWord(value, length, "m"))
+        return FullscreenWord::Ask;
+    return FullscreenWord::NotUnderstood;
+}
+
 std::FILE* openSettingsFile(const char* fileName)
 {
     std::FILE* file = std::fopen(fileName, "rb");
@@ -78,7 +144,8 @@ bool readSettings()
     if (!file)
         return true;
 
-    bool askFullscreen = false;
+    bool fullscreenLine = false;
+    char fullscreenValue[SETTINGS_LINE_SIZE] = {};
     char line[SETTINGS_LINE_SIZE];
     char key[SETTINGS_LINE_SIZE];
     char value[SETTINGS_LINE_SIZE];
@@ -94,19 +161,8 @@ bool readSettings()
         } else if (std::strcmp(key, "colorbit") == 0) {
             settings.colorBits = settingsNumber(value);
         } else if (std::strcmp(key, "fullscreen") == 0) {
-            switch (value[0]) {
-            case 'Y': case 'y': case 'A': case 'a':
-                settings.fullscreen = true;
-                break;
-            case 'N': case 'n':
-                settings.fullscreen = false;
-                break;
-            case 'M': case 'm':
-                askFullscreen = true;
-                break;
-            default:
-                break;
-            }
+            fullscreenLine = true;
+            std::strcpy(fullscreenValue, value);
         } else if (std::strcmp(key, "language") == 0) {
             std::int32_t language = settingsNumber(value);
             if (language == 0)
@@ -116,6 +172,25 @@ bool readSettings()
         }
     }
     std::fclose(file);
+
+    bool askFullscreen = false;
+    if (fullscreenLine) {
+        switch (readFullscreenWord(fullscreenValue)) {
+        case FullscreenWord::Fullscreen:
+            settings.fullscreen = true;
+            break;
+        case FullscreenWord::Window:
+            settings.fullscreen = false;
+            break;
+        case FullscreenWord::Ask:
+            askFullscreen = true;
+            break;
+        case FullscreenWord::NotUnderstood:
+            tellFullscreenWordNotUnderstood(fullscreenValue);
+            askFullscreen = true;
+            break;
+        }
+    }
 
     // No window can be made with a side of zero or less.
     if (settings.width <= 0)

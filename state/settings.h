@@ -30,7 +30,17 @@ bool readSettingsLine(char* line, std::FILE* file, char* key, char* value, int s
 // digits; 0 when the value starts with anything else.
 std::int32_t settingsNumber(const char* value);
 
+// What a value of the fullscreen key says, in any case: "y", "yes", "true",
+// "1", "on" or "a" fullscreen; "n", "no", "false", "0" or "off" a window; "m"
+// ask at the start. A carriage return at its end (a CR LF file) is not part
+// of the word.
+enum class FullscreenWord { Fullscreen, Window, Ask, NotUnderstood };
+FullscreenWord readFullscreenWord(const char* value);
+
 // Reads width, height, colour bits, fullscreen and language from init.txt of
 // the data folder into `settings`; a width or height of zero or less keeps its
-// default. Returns whether to ask the user about fullscreen.
+// default. The last fullscreen line decides; a word it does not understand is
+// named on standard error, and the user is asked. Without a fullscreen line
+// `settings.fullscreen` keeps its default, fullscreen. Returns whether to ask
+// the user about fullscreen: also when the file is missing.
 bool readSettings();

@@ -17,12 +17,6 @@
 // that screen; a few runs go at once.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -39,6 +33,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/private_display.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -191,53 +186,6 @@ std::string facePastVertices(const std::string& file)
 }
 
 // ---------------------------------------------------------------- the runs
-
-// An Xvfb of its own, on the display number it picked.
-class PrivateDisplay {
-public:
-    PrivateDisplay()
-    {
-        int channel[2];
-        if (pipe(channel) != 0)
-            return;
-        server = fork();
-        if (server == 0) {
-            dup2(channel[1], 3);
-            int none = open("/dev/null", O_RDWR);
-            dup2(none, 0);
-            dup2(none, 1);
-            dup2(none, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(channel[1]);
-        std::string number;
-        pollfd ready{channel[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, 20000) == 1 && read(channel[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(channel[0]);
-        if (!number.empty())
-            name = ":" + number;
-    }
-
-    ~PrivateDisplay()
-    {
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-
-    PrivateDisplay(const PrivateDisplay&) = delete;
-    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
-
-    std::string name;  // ":N"; empty when the server did not start
-
-private:
-    pid_t server = -1;
-};
 
 enum class Ending {
     SceneFails,  // the loader's boxes, then "Chyba pri vytvarani sceny.", exit code 1

@@ -1,16 +1,17 @@
-// Where the built program finds its data/ when it is started from a folder
-// other than the repository's root, and an installed copy
-// (`cmake --install --prefix`) with its own data, as a user meets them: the
-// real program on the X server, judged by its window, its F12 screenshots,
-// its messages and its exit code. Screenshots go to the folder the program
-// was started in, wherever its data came from. (A data/ of the working
-// folder is taken first even when it lacks a file: the scene's tests of
-// missing files show that.)
+// Where the program finds its data, as a user meets it: the real program on
+// the X server, judged by its window, its F12 screenshots, its messages and
+// its exit code. The working folder's data/ counts only when it holds the
+// scene; otherwise the built program takes the data/ of its source tree, and
+// an installed copy (`cmake --install --prefix`) the data installed with it,
+// and each says on standard error which folder it took. Screenshots go to
+// the folder the program was started in, wherever its data came from.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/e2e/program_driver.h"
@@ -19,15 +20,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Ends the program with Esc: exit code 0, and nothing on standard error (no
-// box, no sanitizer report).
-void expectQuietEnd(DrivenProgram& program)
+const std::string SOURCE_DATA = sourceDirectory() + "/data";
+
+// The window, the textured scene in the F12 screenshot at that size, and
+// Esc: exit code 0 with exactly `errors` on standard error (no box, no
+// sanitizer report).
+void expectSceneInAWindowOf(DrivenProgram& program, int width, int height, const std::string& errors)
 {
+    ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
+    EXPECT_EQ(windowSizeOf(program.window()), std::make_pair(width, height));
+    const Picture picture = program.screenshot();
+    ASSERT_FALSE(picture.empty()) << "screen000.bmp in the folder the program was started in";
+    EXPECT_EQ(picture.width, width);
+    EXPECT_EQ(picture.height, height);
+    EXPECT_GT(distinctColours(picture, whole(picture)), 2000) << "the textured scene";
     EXPECT_EQ(program.glErrors(), 0);
     ASSERT_TRUE(program.quit());
     EXPECT_EQ(program.process().exitCode(), 0);
-    EXPECT_EQ(program.process().errorOutput(), "");
+    EXPECT_EQ(program.process().errorOutput(), errors);
 }
+
+// The settings of a data/ that is not the scene's: were they read, the window
+// would have this size.
+const char* const OTHER_SETTINGS = "width=640\nheight=400\nfullscreen=n\n";
 
 }  // namespace
 
@@ -37,53 +52,130 @@ TEST(DataFolder, StartedFromAFolderWithoutDataTheBuiltProgramUsesTheDataOfItsSou
     setup.dataFolder = false;
     DrivenProgram program(setup);
     ASSERT_FALSE(program.folder().exists("data"));
-    ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
     // The shipped settings: a window of 800 x 600.
-    EXPECT_EQ(windowSizeOf(program.window()), std::make_pair(800, 600));
-
-    const Picture picture = program.screenshot();
-    ASSERT_FALSE(picture.empty()) << "screen000.bmp in the folder the program was started in";
-    EXPECT_EQ(picture.width, 800);
-    EXPECT_EQ(picture.height, 600);
-    EXPECT_GT(distinctColours(picture, whole(picture)), 2000) << "the textured scene";
-    expectQuietEnd(program);
+    expectSceneInAWindowOf(program, 800, 600, "penumbrix: data folder: " + SOURCE_DATA + "\n");
 }
 
-TEST(DataFolder, AnInstalledCopyStartedFromAnyFolderUsesItsInstalledData)
-{
-    ScratchDirectory prefix;
-    int status = -1;
-    const std::string log = runCommand(std::string(PENUMBRIX_CMAKE) + " --install '" + binaryDirectory() +
-                                           "' --prefix '" + prefix.path() + "' 2>&1",
-                                       &status);
-    ASSERT_EQ(status, 0) << log;
-    const fs::path installedProgram = fs::path(prefix.path()) / "bin" / "penumbrix";
-    const fs::path installedData = fs::path(prefix.path()) / "share" / "penumbrix" / "data";
-    ASSERT_TRUE(fs::exists(installedProgram)) << log;
-    for (const char* file : {"font.bmp", "init.txt", "26_okolie.3ds", "kocka.3ds", "marble.jpg", "stone.tga"})
-        EXPECT_TRUE(fs::exists(installedData / file)) << file;
+struct NotTheScene {
+    const char* name;
+    std::vector<std::string> missing;                          // of the shipped data in data/
+    std::vector<std::pair<std::string, std::string>> files;    // instead of it, when not empty
+    const char* firstMissing;
+};
 
-    // The installed settings, not the source tree's, decide the window's size.
+void PrintTo(const NotTheScene& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DataFolderNotTheScene : public testing::TestWithParam<NotTheScene> {};
+
+// A folder called data that happens to be in the working folder (a home or a
+// project folder) is not taken for the program's: the scene's data is used,
+// from the source tree, and standard error says so and why.
+TEST_P(DataFolderNotTheScene, IsPassedOverForTheSourceTreesData)
+{
+    const NotTheScene& row = GetParam();
+    ProgramSetup setup;
+    setup.dataFolder = row.files.empty();
+    setup.settings = OTHER_SETTINGS;
+    setup.missing = row.missing;
+    setup.files = row.files;
+    DrivenProgram program(setup);
+    ASSERT_TRUE(program.folder().exists("data"));
+    expectSceneInAWindowOf(program, 800, 600,
+                           "penumbrix: data folder: " + SOURCE_DATA + " (data/ in the working folder has no " +
+                               row.firstMissing + ")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFolder, DataFolderNotTheScene,
+    testing::Values(NotTheScene{"unrelated", {}, {{"data/init.txt", OTHER_SETTINGS}, {"data/notes.txt", "notes\n"}},
+                                "font.bmp"},
+                    NotTheScene{"withoutTheFont", {"data/font.bmp"}, {}, "font.bmp"},
+                    NotTheScene{"withoutAModel", {"data/3anuloid.3ds"}, {}, "3anuloid.3ds"}),
+    [](const testing::TestParamInfo<NotTheScene>& info) { return std::string(info.param.name); });
+
+// The program installed with `cmake --install` into a prefix of the test's,
+// whose settings give a window of 640 x 400.
+class InstalledProgram : public testing::Test {
+protected:
+    void SetUp() override
     {
-        std::FILE* settings = std::fopen((installedData / "init.txt").c_str(), "wb");
+        int status = -1;
+        const std::string log = runCommand(std::string(PENUMBRIX_CMAKE) + " --install '" + binaryDirectory() +
+                                               "' --prefix '" + prefix.path() + "' 2>&1",
+                                           &status);
+        ASSERT_EQ(status, 0) << log;
+        ASSERT_TRUE(fs::exists(program())) << log;
+        for (const char* file : {"font.bmp", "init.txt", "26_okolie.3ds", "kocka.3ds", "marble.jpg", "stone.tga"})
+            EXPECT_TRUE(fs::exists(data() / file)) << file;
+        std::FILE* settings = std::fopen((data() / "init.txt").c_str(), "wb");
         ASSERT_NE(settings, nullptr);
-        std::fputs("width=640\nheight=400\nfullscreen=n\n", settings);
+        std::fputs(OTHER_SETTINGS, settings);
         std::fclose(settings);
     }
+
+    fs::path program() const { return fs::path(prefix.path()) / "bin" / "penumbrix"; }
+    fs::path data() const { return fs::path(prefix.path()) / "share" / "penumbrix" / "data"; }
+
+    std::unique_ptr<DrivenProgram> start(ProgramSetup setup) const
+    {
+        setup.program = program().string();
+        return std::make_unique<DrivenProgram>(setup);
+    }
+
+    ScratchDirectory prefix;
+};
+
+TEST_F(InstalledProgram, StartedFromAFolderWithoutDataItUsesItsInstalledData)
+{
     ProgramSetup setup;
     setup.dataFolder = false;
-    setup.program = installedProgram.string();
-    DrivenProgram program(setup);
-    ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
-    EXPECT_EQ(windowSizeOf(program.window()), std::make_pair(640, 400));
+    auto program = start(setup);
+    // The installed settings, not the source tree's, decide the window's size.
+    expectSceneInAWindowOf(*program, 640, 400, "penumbrix: data folder: " + data().string() + "\n");
+    EXPECT_FALSE(fs::exists(data() / "screen000.bmp"));
+}
 
-    const Picture picture = program.screenshot();
-    ASSERT_FALSE(picture.empty()) << "screen000.bmp in the folder the program was started in";
-    EXPECT_EQ(picture.width, 640);
-    EXPECT_EQ(picture.height, 400);
-    EXPECT_GT(distinctColours(picture, whole(picture)), 2000) << "the textured scene";
-    EXPECT_FALSE(fs::exists(installedData / "screen000.bmp"));
-    expectQuietEnd(program);
+TEST_F(InstalledProgram, StartedInAFolderWithAnUnrelatedDataFolderItUsesItsInstalledData)
+{
+    ProgramSetup setup;
+    setup.dataFolder = false;
+    setup.files = {{"data/init.txt", "width=720\nheight=480\nfullscreen=n\n"}, {"data/photo.jpg", "not a photo"}};
+    auto program = start(setup);
+    expectSceneInAWindowOf(*program, 640, 400,
+                           "penumbrix: data folder: " + data().string() +
+                               " (data/ in the working folder has no font.bmp)\n");
+}
+
+// The working folder's data/ comes first when it holds the scene, also for
+// an installed program: a user's own scene in ./data is what they get.
+TEST_F(InstalledProgram, StartedInAFolderWithItsOwnSceneItUsesThatFolder)
+{
+    ProgramSetup setup;
+    setup.settings = "width=720\nheight=480\nfullscreen=n\n";
+    auto program = start(setup);
+    expectSceneInAWindowOf(*program, 720, 480, "");
+}
+
+// What a desktop's menu finds: the entry (checked by desktop-file-validate)
+// that starts the installed program by its path, and the generator's icon.
+TEST_F(InstalledProgram, HasADesktopEntryAndAnIcon)
+{
+    const fs::path entry = fs::path(prefix.path()) / "share" / "applications" / "penumbrix.desktop";
+    ASSERT_TRUE(fs::exists(entry));
+    int status = -1;
+    const std::string verdict = runCommand("desktop-file-validate '" + entry.string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << verdict;
+    EXPECT_EQ(verdict, "") << "no hints either";
+    const std::string text = fileBytes(entry.string());
+    EXPECT_NE(text.find("\nExec=\"" + program().string() + "\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=penumbrix\n"), std::string::npos) << text;
+
+    const fs::path icon = fs::path(prefix.path()) / "share" / "icons" / "hicolor" / "64x64" / "apps" / "penumbrix.png";
+    ASSERT_TRUE(fs::exists(icon));
+    EXPECT_TRUE(fileBytes(icon.string()) == fileBytes(sourceDirectory() + "/desktop/penumbrix.png"));
 }
 
 // The settings file as other systems' editors write it: a byte-order mark
@@ -93,10 +185,5 @@ TEST(DataFolder, TheSettingsFileMayStartWithAByteOrderMarkAndASizeBelowOneKeepsT
     ProgramSetup setup;
     setup.settings = "\xEF\xBB\xBFwidth=640\nheight=-5\nfullscreen=n\n";
     DrivenProgram program(setup);
-    ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
-    EXPECT_EQ(windowSizeOf(program.window()), std::make_pair(640, 600));
-    const Picture picture = program.screenshot();
-    EXPECT_EQ(picture.width, 640);
-    EXPECT_EQ(picture.height, 600);
-    expectQuietEnd(program);
+    expectSceneInAWindowOf(program, 640, 600, "");
 }

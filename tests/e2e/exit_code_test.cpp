@@ -7,7 +7,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "tests/e2e/program_driver.h"
 #include "tests/support/desktop.h"
@@ -78,14 +80,81 @@ TEST(ExitCode, TheCloseBoxGivesZero)
     EXPECT_EQ(program.process().errorOutput(), "");
 }
 
-TEST(ExitCode, TheSessionAskingItToEndGivesZero)
+struct SessionSignal {
+    const char* name;
+    int number;
+};
+
+void PrintTo(const SessionSignal& signal, std::ostream* out)
+{
+    *out << signal.name;
+}
+
+class SessionEnd : public testing::TestWithParam<SessionSignal> {};
+
+// What a logout or `kill` sends (SIGTERM), what a closed terminal and many
+// logouts send (SIGHUP), and Ctrl+C in the terminal (SIGINT): the program
+// ends as by its close box.
+TEST_P(SessionEnd, WhileTheProgramRunsGivesZero)
 {
     DrivenProgram program;
     ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
 
-    // What a logout or `kill` sends; it comes to the program as a quit message.
-    ASSERT_EQ(kill(program.process().pid(), SIGTERM), 0);
+    ASSERT_EQ(kill(program.process().pid(), GetParam().number), 0);
     ASSERT_TRUE(program.process().waitForExit(60));
     EXPECT_EQ(program.process().exitCode(), 0);
     EXPECT_EQ(program.process().errorOutput(), "");
 }
+
+// A message box holds the program until it is answered; the session's
+// request closes it, and the program ends at once, with 0. The boxes: the
+// question at the start, before any window, and a texture's box while the
+// scene loads in its window.
+TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
+{
+    struct Open {
+        const char* what;
+        ProgramSetup setup;
+        std::string caption;
+        std::string line;
+    };
+    ProgramSetup question;
+    question.settings = "fullscreen=m\n";
+    ProgramSetup texture;
+    texture.missing = {"data/wood.tga"};
+    const Open boxes[] = {
+        {"the question at the start", question, "Start FullScreen?",
+         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
+        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
+    };
+    for (const Open& open : boxes) {
+        SCOPED_TRACE(open.what);
+        DrivenProgram program(open.setup);
+        ASSERT_TRUE(program.process().waitForErrorOutput(open.line, 60)) << program.process().errorOutput();
+        // Shown: its window is on the screen.
+        std::string box;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                box = runCommand("xwininfo -root -tree | grep -F '\"" + open.caption + "\"' | awk '{print $1}' | head -1");
+                return !box.empty() && runCommand("xwininfo -id " + box).find("IsViewable") != std::string::npos;
+            },
+            60))
+            << "no box";
+
+        const long drawn = program.frames();
+        ASSERT_EQ(kill(program.process().pid(), GetParam().number), 0);
+        ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered";
+        EXPECT_EQ(program.process().exitCode(), 0);
+        EXPECT_EQ(program.frames(), drawn) << "nothing drawn after the request: the program went on";
+        const std::string errors = program.process().errorOutput();
+        EXPECT_EQ(errors.substr(errors.size() - std::min(errors.size(), open.line.size())), open.line)
+            << "the box was the last thing the program said: " << errors;
+        EXPECT_TRUE(waitUntil([&] { return runCommand("xwininfo -root -tree | grep -cF '\"" + open.caption + "\"'") == "0\n"; }, 10))
+            << "the box has gone with the program";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitCode, SessionEnd,
+                         testing::Values(SessionSignal{"SIGTERM", SIGTERM}, SessionSignal{"SIGHUP", SIGHUP},
+                                         SessionSignal{"SIGINT", SIGINT}),
+                         [](const testing::TestParamInfo<SessionSignal>& info) { return std::string(info.param.name); });

@@ -173,20 +173,42 @@ std::string visibleWindowTitled(const std::string& title)
 DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     : probeFile(directory.path() + "/frame-probe.txt")
 {
+    const fs::path prefix = fs::path(directory.path()) / "prefix";
+    const fs::path data = setup.installed ? prefix / "share" / "penumbrix" / "data" : fs::path(directory.path()) / "data";
+    sceneFolder = setup.installed ? data.string() : "data";
     fs::path shipped = fs::path(sourceDirectory()) / "data";
-    fs::create_directories(fs::path(directory.path()) / "data");
+    fs::create_directories(data);
     for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
         std::string name = "data/" + entry.path().filename().string();
         if (std::find(setup.missing.begin(), setup.missing.end(), name) != setup.missing.end())
             continue;
         if (name == "data/init.txt" && !setup.settings.empty())
             continue;
-        fs::create_symlink(entry.path(), fs::path(directory.path()) / name);
+        fs::create_symlink(entry.path(), data / entry.path().filename());
     }
-    if (!setup.settings.empty())
-        directory.write("data/init.txt", setup.settings);
-    if (!setup.dataFolder)
-        fs::remove_all(fs::path(directory.path()) / "data");
+    if (!setup.settings.empty()) {
+        std::FILE* settings = std::fopen((data / "init.txt").c_str(), "wb");
+        if (settings) {
+            std::fwrite(setup.settings.data(), 1, setup.settings.size(), settings);
+            std::fclose(settings);
+        }
+    }
+    if (!setup.dataFolder && !setup.installed)
+        fs::remove_all(data);
+    std::string program = setup.program.empty() ? PENUMBRIX_PROGRAM : setup.program;
+    if (setup.installed) {
+        // The program finds its installed data from the path it was started by,
+        // so a hard link serves (a copy where the link cannot be made).
+        fs::create_directories(prefix / "bin");
+        const fs::path installed = prefix / "bin" / "penumbrix";
+        std::error_code error;
+        fs::create_hard_link(program, installed, error);
+        if (error)
+            fs::copy_file(program, installed);
+        program = installed.string();
+    }
+    for (const auto& [path, bytes] : setup.files)
+        directory.write(path, bytes);
 
     const char* preloaded = std::getenv("LD_PRELOAD");
     std::string preload = preloaded ? std::string(preloaded) + ":" : "";
@@ -198,7 +220,7 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     // the program runs.
     runCommand("xset r off");
     std::vector<std::string> command = setup.launcher;
-    command.push_back(setup.program.empty() ? PENUMBRIX_PROGRAM : setup.program);
+    command.push_back(program);
     child = std::make_unique<ChildProcess>(command, directory.path(), environment);
 }
 

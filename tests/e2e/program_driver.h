@@ -75,6 +75,14 @@ struct ProgramSetup {
     std::vector<std::string> missing;   // files of data/ left out, e.g. "data/kocka.3ds"
     std::vector<std::string> environment;  // more "NAME=value" entries for the program
     bool dataFolder = true;             // false: the folder holds no data/ (settings and missing do nothing)
+    // true: the program as installed, a link to the one built here in bin/ of
+    // a prefix in the scratch folder, with the data (less `missing`, with
+    // `settings`) in the prefix's share/penumbrix/data; the working folder
+    // then holds no data/.
+    bool installed = false;
+    // More files written into the working folder before the start, as
+    // (path, bytes), e.g. {"data/notes.txt", "..."}.
+    std::vector<std::pair<std::string, std::string>> files;
     std::string program;                // the program file to start; empty: the one built here
     std::vector<std::string> launcher;  // a command that starts the program, e.g. {"setpriv", ..., "--"}
 };
@@ -86,6 +94,9 @@ public:
 
     ChildProcess& process() { return *child; }
     const ScratchDirectory& folder() const { return directory; }
+    // Where the files of the setup's data are: the working folder's data/,
+    // or the installed data folder (as the program names it).
+    const std::string& sceneData() const { return sceneFolder; }
 
     // Waits for a visible window titled "Penumbrix" other than the one known so
     // far (so after F1 it finds the new window), then for one frame in it.
@@ -130,6 +141,7 @@ public:
 
 private:
     ScratchDirectory directory;
+    std::string sceneFolder;
     std::string probeFile;
     std::unique_ptr<ChildProcess> child;
     std::string windowId;

@@ -301,6 +301,7 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds)
 TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=n\nwidth=100000\nheight=600\n");
     Program program(directory);
 

@@ -563,8 +563,7 @@ namespace {
 
 struct MissingFiles {
     const char* name;
-    std::vector<std::string> missing;
-    std::vector<Box> boxes;  // in order; each is answered before the next shows
+    std::vector<std::string> missing;  // in the order the scene reads them
 };
 
 void PrintTo(const MissingFiles& row, std::ostream* out)
@@ -580,15 +579,31 @@ class MissingFile : public testing::TestWithParam<MissingFiles> {};
 // seven models were tried (so with every model missing there are seven
 // boxes), but right after the font, which comes before them. A start that
 // fails ends with exit code 1.
+//
+// The files are missing from an installed program's data: a data/ of the
+// working folder that lacks one is no data folder of the program's (the
+// data folder tests show that), and the program goes on to another.
 TEST_P(MissingFile, ShowsTheLoadersBoxThenTheScenesAndEndsWithOne)
 {
     const MissingFiles& row = GetParam();
     ProgramSetup setup;
     setup.missing = row.missing;
+    setup.installed = true;
     DrivenProgram program(setup);
 
-    std::string expected;
-    for (const Box& box : row.boxes) {
+    std::vector<Box> boxes;
+    for (const std::string& missing : row.missing) {
+        const std::string file = program.sceneData() + "/" + missing.substr(std::string("data/").size());
+        if (missing == "data/font.bmp") {
+            boxes.push_back({"Nenájdený súbor", file});
+            break;
+        }
+        boxes.push_back(notFound(file));
+    }
+    boxes.push_back(sceneFailure);
+
+    std::string expected = "penumbrix: data folder: " + program.sceneData() + "\n";
+    for (const Box& box : boxes) {
         expected += box.line();
         ASSERT_TRUE(program.process().waitForErrorOutput(expected, 60)) << program.process().errorOutput();
         ASSERT_TRUE(program.answerBox(box.caption)) << box.line();
@@ -600,24 +615,15 @@ TEST_P(MissingFile, ShowsTheLoadersBoxThenTheScenesAndEndsWithOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Scene, MissingFile,
-    testing::Values(
-        MissingFiles{"okolie", {"data/26_okolie.3ds"}, {notFound("data/26_okolie.3ds"), sceneFailure}},
-        MissingFiles{"fontana", {"data/26_fontana.3ds"}, {notFound("data/26_fontana.3ds"), sceneFailure}},
-        MissingFiles{"stlpy", {"data/26_stlpy.3ds"}, {notFound("data/26_stlpy.3ds"), sceneFailure}},
-        MissingFiles{"stred", {"data/26_stred.3ds"}, {notFound("data/26_stred.3ds"), sceneFailure}},
-        MissingFiles{"vrch", {"data/26_vrch.3ds"}, {notFound("data/26_vrch.3ds"), sceneFailure}},
-        MissingFiles{"anuloid", {"data/3anuloid.3ds"}, {notFound("data/3anuloid.3ds"), sceneFailure}},
-        MissingFiles{"kocka", {"data/kocka.3ds"}, {notFound("data/kocka.3ds"), sceneFailure}},
-        MissingFiles{"everyModel",
-                     {"data/26_okolie.3ds", "data/26_fontana.3ds", "data/26_stlpy.3ds", "data/26_stred.3ds",
-                      "data/26_vrch.3ds", "data/3anuloid.3ds", "data/kocka.3ds"},
-                     {notFound("data/26_okolie.3ds"), notFound("data/26_fontana.3ds"),
-                      notFound("data/26_stlpy.3ds"), notFound("data/26_stred.3ds"), notFound("data/26_vrch.3ds"),
-                      notFound("data/3anuloid.3ds"), notFound("data/kocka.3ds"), sceneFailure}},
-        MissingFiles{"font", {"data/font.bmp"}, {{"Nenájdený súbor", "data/font.bmp"}, sceneFailure}},
-        MissingFiles{"fontAndAModel",
-                     {"data/font.bmp", "data/kocka.3ds"},
-                     {{"Nenájdený súbor", "data/font.bmp"}, sceneFailure}}),
+    testing::Values(MissingFiles{"okolie", {"data/26_okolie.3ds"}}, MissingFiles{"fontana", {"data/26_fontana.3ds"}},
+                    MissingFiles{"stlpy", {"data/26_stlpy.3ds"}}, MissingFiles{"stred", {"data/26_stred.3ds"}},
+                    MissingFiles{"vrch", {"data/26_vrch.3ds"}}, MissingFiles{"anuloid", {"data/3anuloid.3ds"}},
+                    MissingFiles{"kocka", {"data/kocka.3ds"}},
+                    MissingFiles{"everyModel",
+                                 {"data/26_okolie.3ds", "data/26_fontana.3ds", "data/26_stlpy.3ds",
+                                  "data/26_stred.3ds", "data/26_vrch.3ds", "data/3anuloid.3ds", "data/kocka.3ds"}},
+                    MissingFiles{"font", {"data/font.bmp"}},
+                    MissingFiles{"fontAndAModel", {"data/font.bmp", "data/kocka.3ds"}}),
     [](const testing::TestParamInfo<MissingFiles>& info) { return std::string(info.param.name); });
 
 TEST(SceneProgram, EscEndsWithZero)

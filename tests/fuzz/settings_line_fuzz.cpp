@@ -1,5 +1,6 @@
 // Any bytes as data/init.txt: the line reader must stay inside its buffers
-// and hand out keys and values of at most 99 characters.
+// and hand out keys and values of at most 99 characters, and the number and
+// the fullscreen word of any value are read within it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::strlen(key) >= SETTINGS_LINE_SIZE || std::strlen(value) >= SETTINGS_LINE_SIZE)
             std::abort();
         settingsNumber(value);
+        readFullscreenWord(value);
         // Each call consumes at least one byte, so the reader cannot loop forever.
         if (++lines > static_cast<int>(size))
             std::abort();

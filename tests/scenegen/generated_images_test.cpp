@@ -177,3 +177,41 @@ TEST(GeneratedData, TheSettingsFileStartsAWindowInEnglishWithTrilinearMipmaps)
     EXPECT_GE(comments, 5) << "the shipped file explains its keys";
     settings = Settings{};
 }
+
+// The program's icon, made by the generator like the data: the committed
+// file is what it writes today, and it shows the light's white star and a
+// black shadow on an opaque tile with transparent corners.
+TEST(GeneratedData, TheIconIsTheGeneratorsTile)
+{
+    ScratchDirectory scratch;
+    ChildProcess generator({binaryDirectory() + "/tools/scenegen/scenegen", "--icon", scratch.path() + "/icon.png"},
+                           scratch.path());
+    ASSERT_TRUE(generator.waitForExit(100));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.errorOutput();
+    const std::string committed = sourceDirectory() + "/desktop/penumbrix.png";
+    EXPECT_TRUE(scratch.read("icon.png") == fileBytes(committed))
+        << "the committed icon differs from what the generator writes (scripts/scenegen rewrites it)";
+
+    int status = -1;
+    const std::string size = runCommand("identify -format '%w %h %[channels]' '" + committed + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << size;
+    EXPECT_EQ(size, "64 64 srgba");
+    const std::string pixels = runCommand("convert '" + committed + "' -depth 8 rgba:-");
+    ASSERT_EQ(pixels.size(), 64u * 64 * 4);
+    auto at = [&](int x, int y, int channel) { return static_cast<std::uint8_t>(pixels[(y * 64 + x) * 4 + channel]); };
+    for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(at(x, y, 3), 0) << "a corner at " << x << ", " << y;
+    int opaque = 0, black = 0, white = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            if (at(x, y, 3) != 255)
+                continue;
+            ++opaque;
+            const int brightest = std::max({at(x, y, 0), at(x, y, 1), at(x, y, 2)});
+            black += brightest == 0;
+            white += std::min({at(x, y, 0), at(x, y, 1), at(x, y, 2)}) >= 245;
+        }
+    EXPECT_GT(opaque, 64 * 64 * 8 / 10);
+    EXPECT_GT(black, 100) << "the shadow";
+    EXPECT_GT(white, 30) << "the light";
+}

@@ -12,9 +12,11 @@
 #include <stb_image.h>
 
 #include "image/image_readers.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_directory.h"
 #include "tools/scenegen/bmp_writer.h"
 #include "tools/scenegen/jpeg_writer.h"
+#include "tools/scenegen/png_writer.h"
 #include "tools/scenegen/tga_writer.h"
 
 namespace {
@@ -176,4 +178,28 @@ TEST(ImageWriters, JpegFilesReadBackCloseToTheirPicture)
                                        picture.at(x, picture.height - 1 - y)[k]);
     EXPECT_LE(difference / (picture.width * picture.height * 3), 2.0);
     delete[] image.pixels;
+}
+
+// Read back by stb_image and by ImageMagick (libpng, which checks every
+// chunk's CRC, and zlib, which checks the stream's Adler-32 sum). The large
+// picture's image data spans several stored blocks.
+TEST(ImageWriters, PngFilesReadBackAsTheirPicture)
+{
+    ScratchDirectory scratch;
+    const std::string path = scratch.path() + "/picture.png";
+    Picture large(300, 100, 4);
+    for (std::size_t k = 0; k < large.bytes.size(); ++k)
+        large.bytes[k] = static_cast<std::uint8_t>(k * 7 % 251);
+    for (const Picture& picture : {testPicture(301, 3), testPicture(301, 4), large}) {
+        const std::string what = std::to_string(picture.width) + " x " + std::to_string(picture.height) + " x " +
+                                 std::to_string(picture.channels);
+        ASSERT_TRUE(writePng(path, picture)) << what;
+        expectStb(path, picture, what);
+        int status = -1;
+        const std::string pixels = runCommand(std::string("convert '") + path + "' -depth 8 " +
+                                                  (picture.channels == 4 ? "rgba" : "rgb") + ":- 2>&1",
+                                              &status);
+        EXPECT_EQ(status, 0) << what << ": " << pixels;
+        EXPECT_TRUE(pixels == std::string(picture.bytes.begin(), picture.bytes.end())) << what;
+    }
 }

@@ -111,15 +111,17 @@ TEST_F(MainLoopTest, TheQuitMessageCarriesTheExitCode)
     EXPECT_EQ(window, nullptr) << "the window is torn down before the program ends";
 }
 
-TEST_F(MainLoopTest, AMinimisedWindowSwapsButDrawsNoFrames)
+TEST_F(MainLoopTest, AMinimisedWindowWaitsForTheNextMessageAndNeitherDrawsNorSwaps)
 {
     settingsFile("fullscreen=n\n");
-    int framesWhileMinimised = -1;
+    int framesWhileMinimised = -1, swapsWhileMinimised = -1, waitsWhileMinimised = -1;
     platform.whenIdle = [&](int idle) {
         if (idle == 2)
             send(WM_ACTIVATE, makeWParam(WA_INACTIVE, 1));
         if (idle == 6) {
             framesWhileMinimised = fakeScene.frames;
+            swapsWhileMinimised = platform.swaps;
+            waitsWhileMinimised = platform.waits;
             send(WM_ACTIVATE, makeWParam(WA_ACTIVE, 0));
         }
         if (idle == 8)
@@ -128,10 +130,15 @@ TEST_F(MainLoopTest, AMinimisedWindowSwapsButDrawsNoFrames)
 
     EXPECT_EQ(run(), 0);
 
-    // Idle 1 draws; idles 3, 4 and 5 find the window minimised; 7 and 8 draw again.
+    // Idle 1 draws and swaps. The minimised window finds the queue empty at
+    // idle 3 and sleeps at once (idle 4: nothing came), then again (5, 6:
+    // restored). Idles 7 and 9 draw again; Esc ends the second of them.
     EXPECT_EQ(framesWhileMinimised, 1);
+    EXPECT_EQ(swapsWhileMinimised, 1);
+    EXPECT_EQ(waitsWhileMinimised, 2);
     EXPECT_EQ(fakeScene.frames, 3);
-    EXPECT_EQ(platform.swaps, 5);
+    EXPECT_EQ(platform.swaps, 2);
+    EXPECT_EQ(platform.waits, 2) << "a window that is not minimised never waits";
 }
 
 TEST_F(MainLoopTest, F1RebuildsInTheOtherModeAndKeepsTheKeys)
@@ -442,6 +449,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"NoFileNo", nullptr, IDNO, ENGLISH_QUESTION, false},
                       StartCase{"AskSlovak", "language=1\nfullscreen=M\n", IDNO, SLOVAK_QUESTION, false},
                       StartCase{"AskEnglish", "fullscreen=m\n", IDYES, ENGLISH_QUESTION, true},
-                      StartCase{"Fullscreen", "fullscreen=Ano\n", IDNO, nullptr, true},
-                      StartCase{"Window", "fullscreen=no\n", IDYES, nullptr, false}),
+                      StartCase{"Fullscreen", "fullscreen=yes\n", IDNO, nullptr, true},
+                      StartCase{"Window", "fullscreen=no\n", IDYES, nullptr, false},
+                      StartCase{"NoFullscreenLine", "language=0\n", IDNO, nullptr, true},
+                      StartCase{"NotUnderstood", "fullscreen=nein\n", IDNO, ENGLISH_QUESTION, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@ struct Expected {
     bool english = true;
     bool ask = false;
     int textureFilter = 2;
+    std::string told;  // on standard error
 };
 
 struct SettingsCase {
@@ -36,6 +37,13 @@ Expected with(void (*change)(Expected&))
     Expected e;
     change(e);
     return e;
+}
+
+std::string notUnderstood(const std::string& shown)
+{
+    return "penumbrix: data/init.txt: fullscreen = \"" + shown +
+           "\" is not understood, so the program asks (y, yes, true, 1, on, a: fullscreen; n, no, false, 0, off: a "
+           "window; m: ask)\n";
 }
 
 std::string longLineWithWidthInItsSecondPiece()
@@ -56,10 +64,44 @@ const SettingsCase CASES[] = {
     {"negative width", "width=-5\nheight=480\n", with([](Expected& e) { e.height = 480; })},
     {"zero height", "width=640\nheight=0\n", with([](Expected& e) { e.width = 640; })},
     {"comment", "colorbit=32 // true colour\n", with([](Expected& e) { e.colorBits = 32; })},
+    // The fullscreen words, in any case; the last line decides.
     {"no", "fullscreen=no\n", with([](Expected& e) { e.fullscreen = false; })},
-    {"ano", "fullscreen=n\nfullscreen=Ano\n", {}},
+    {"n", "fullscreen=N\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"false", "fullscreen = false\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"FALSE", "fullscreen=FALSE\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"off", "fullscreen=off\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"digit zero", "fullscreen=0\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"y", "fullscreen=n\nfullscreen=y\n", {}},
+    {"yes", "fullscreen=n\nfullscreen=Yes\n", {}},
+    {"true", "fullscreen=n\nfullscreen=true\n", {}},
+    {"digit one", "fullscreen=n\nfullscreen=1\n", {}},
+    {"on", "fullscreen=n\nfullscreen=ON\n", {}},
+    {"a", "fullscreen=n\nfullscreen=a\n", {}},
     {"ask", "fullscreen=M\n", with([](Expected& e) { e.ask = true; })},
-    {"empty value", "fullscreen=n\nfullscreen=\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"ask then window", "fullscreen=m\nfullscreen=n\n", with([](Expected& e) { e.fullscreen = false; })},
+    {"no fullscreen line", "width=640\n", with([](Expected& e) { e.width = 640; })},
+    {"CR LF word", "fullscreen=off\r\n", with([](Expected& e) { e.fullscreen = false; })},
+    // Any other word: the question, and a line that names the word.
+    {"nein", "fullscreen=n\nfullscreen=nein\n", with([](Expected& e) {
+         e.ask = true;
+         e.told = notUnderstood("nein");
+     })},
+    {"ano", "fullscreen=Ano\r\n", with([](Expected& e) {
+         e.ask = true;
+         e.told = notUnderstood("Ano");
+     })},
+    {"a word that starts like one", "fullscreen=offline\n", with([](Expected& e) {
+         e.ask = true;
+         e.told = notUnderstood("offline");
+     })},
+    {"empty value", "fullscreen=n\nfullscreen=\n", with([](Expected& e) {
+         e.ask = true;
+         e.told = notUnderstood("");
+     })},
+    {"control bytes", "fullscreen=\x1b[2J\"x\\\n", with([](Expected& e) {
+         e.ask = true;
+         e.told = notUnderstood("\\x1B[2J\\x22x\\x5C");
+     })},
     {"slovak", "language=1\n", with([](Expected& e) { e.english = false; })},
     {"other language", "language=2\n", {}},
     {"filter", "filterForTexture=3\n", with([](Expected& e) { e.textureFilter = 3; })},
@@ -122,7 +164,9 @@ TEST_P(SettingsFileTest, Line)
     directory->write("data/init.txt", c.file);
     settings = Settings{};
 
+    testing::internal::CaptureStderr();
     bool ask = readSettings();
+    const std::string told = testing::internal::GetCapturedStderr();
     bool opened = scene->readSceneSettings("data/init.txt");
 
     EXPECT_TRUE(opened);
@@ -133,6 +177,7 @@ TEST_P(SettingsFileTest, Line)
     EXPECT_EQ(settings.english, c.expected.english);
     EXPECT_EQ(ask, c.expected.ask);
     EXPECT_EQ(scene->textureFilter, c.expected.textureFilter);
+    EXPECT_EQ(told, c.expected.told);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsFileTest, ::testing::ValuesIn(CASES), [](const auto& info) {

@@ -227,6 +227,16 @@ bool ScriptedPlatform::peekMessage(Message& message)
     return false;
 }
 
+bool ScriptedPlatform::waitMessage()
+{
+    calls.push_back("waitMessage");
+    ++waits;
+    // What arrives while the program sleeps comes from the script, as it does when the queue runs dry.
+    if (messages.empty() && !quitPosted && whenIdle)
+        whenIdle(++idleCount);
+    return true;
+}
+
 LResult ScriptedPlatform::dispatchMessage(const Message& message)
 {
     auto info = windowInfo.find(message.window);

@@ -41,7 +41,8 @@ public:
     std::int32_t displayChangeResult = DISP_CHANGE_SUCCESSFUL;
     std::deque<int> boxAnswers;       // answers of the coming message boxes; IDOK / IDNO when empty
     std::deque<Message> messages;     // waiting messages; `window` null means the current window
-    // Called whenever the queue is found empty, with the number of times that has happened so far (from 1).
+    // Called whenever the queue is found empty, and whenever the program waits for a message, with the
+    // number of times that has happened so far (from 1).
     std::function<void(int idleCount)> whenIdle;
     std::set<std::string> missingEntryPoints;
     int clientWidth = -1;             // client size of windows; -1 takes the created size
@@ -69,6 +70,7 @@ public:
     };
     std::vector<CreatedWindow> createdWindows;
     int swaps = 0;
+    int waits = 0;         // waitMessage calls
     int cursorCount = 0;   // display count of showCursor
     int hideCalls = 0;
     int showCalls = 0;
@@ -103,6 +105,7 @@ public:
     bool deleteContext(RenderingContext context) override;
     void* getProcAddress(const char* name) override;
     bool peekMessage(Message& message) override;
+    bool waitMessage() override;
     LResult dispatchMessage(const Message& message) override;
     void postQuitMessage(int exitCode) override;
     LResult defWindowProc(WindowHandle window, std::uint32_t message, WParam wParam, LParam lParam) override;

@@ -1,0 +1,75 @@
+// The program's arguments, as a user at a terminal meets them, with no
+// display at all: --help and --version answer without a window, and any
+// other argument is refused in one line with exit code 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+struct Answer {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// The built program run with `arguments` (shell words) where no X server can be found.
+Answer run(const std::string& arguments)
+{
+    ScratchDirectory folder;
+    Answer answer;
+    answer.output = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY '" PENUMBRIX_PROGRAM "' " + arguments + " 2>errors.txt",
+                               &answer.status);
+    answer.errors = folder.read("errors.txt");
+    return answer;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpSaysWhatTheProgramIsWhereItsDataIsAndWhereTheKeysAre)
+{
+    const Answer answer = run("--help");
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.errors, "") << "no window, so no complaint about the display";
+    EXPECT_EQ(answer.output.rfind("Usage: penumbrix [--help | --version]\n", 0), 0u) << answer.output;
+    for (const char* words : {"exact hard shadows", "init.txt", "data/ in the working folder when it holds the scene",
+                              "../share/penumbrix/data", "Hold H in the program for its keys", "--version"})
+        EXPECT_NE(answer.output.find(words), std::string::npos) << words << " in\n" << answer.output;
+    // Started in a folder without data/, the built program takes its source tree's.
+    EXPECT_NE(answer.output.find("Started here it takes " + sourceDirectory() + "/data.\n"), std::string::npos)
+        << answer.output;
+}
+
+TEST(CommandLine, VersionGivesTheVersion)
+{
+    const Answer answer = run("--version");
+    EXPECT_EQ(answer.status, 0);
+    EXPECT_EQ(answer.output, "penumbrix " PENUMBRIX_VERSION "\n");
+    EXPECT_EQ(answer.errors, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTwo)
+{
+    struct Case {
+        const char* arguments;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--fullscreen", "penumbrix: unknown argument '--fullscreen' (penumbrix --help says what it takes)\n"},
+        {"-h", "penumbrix: unknown argument '-h' (penumbrix --help says what it takes)\n"},
+        {"data/init.txt", "penumbrix: unknown argument 'data/init.txt' (penumbrix --help says what it takes)\n"},
+        {"''", "penumbrix: unknown argument '' (penumbrix --help says what it takes)\n"},
+        {"--help --version", "penumbrix: 2 arguments, where it takes at most one (penumbrix --help says which)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Answer answer = run(c.arguments);
+        EXPECT_EQ(answer.status, 2);
+        EXPECT_EQ(answer.output, "");
+        EXPECT_EQ(answer.errors, c.line);
+    }
+}

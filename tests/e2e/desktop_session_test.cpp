@@ -1,0 +1,172 @@
+// The program on an X server of its own with a window manager (twm, which
+// minimises windows as a desktop does): minimised, it sleeps until it is
+// restored or asked to end, and it ends with exit code 1 when its X server
+// goes away.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/program_driver.h"
+#include "tests/support/private_display.h"
+
+namespace {
+
+std::string trimmed(std::string text)
+{
+    text.erase(text.find_last_not_of(" \n") + 1);
+    return text;
+}
+
+// Processor time the process has used so far (all its threads), in seconds.
+double cpuSeconds(pid_t pid)
+{
+    const std::string stat = fileBytes("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos)
+        return -1;
+    unsigned long user = 0, system = 0;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    if (std::sscanf(stat.c_str() + nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user,
+                    &system) != 2)
+        return -1;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class DesktopSession : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(display.name.empty()) << "no Xvfb";
+        onDisplay = std::make_unique<DisplayForTest>(display.name);
+        // twm's defaults name fonts that Xvfb's base fonts lack.
+        configuration.write("twmrc", "RandomPlacement\nUsePPosition \"on\"\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
+                                     "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+        windowManager = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/twm", "-f", configuration.path() + "/twmrc"}, configuration.path(),
+            std::vector<std::string>{"LC_ALL=C"});
+        ProgramSetup setup;
+        setup.settings = "fullscreen=n\n";
+        program = std::make_unique<DrivenProgram>(setup);
+        ASSERT_TRUE(program->waitForWindow()) << program->process().errorOutput();
+        // Managed: twm has put the window into a frame of its own.
+        ASSERT_TRUE(waitUntil(
+            [&] { return runCommand("xwininfo -tree -id " + program->window()).find("Parent window id: " +
+                                                                                     rootWindow()) == std::string::npos; },
+            30))
+            << "twm did not take the window";
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        windowManager.reset();
+    }
+
+    std::string rootWindow() const
+    {
+        return trimmed(runCommand("xwininfo -root | awk '/Window id:/ {print $4}'"));
+    }
+
+    bool mapped() const
+    {
+        return runCommand("xwininfo -id " + program->window()).find("IsViewable") != std::string::npos;
+    }
+
+    // Minimised once the window is off the screen and the program has stopped presenting.
+    void minimise()
+    {
+        runCommand("timeout 10 xdotool windowminimize --sync " + program->window());
+        ASSERT_TRUE(waitUntil([&] { return !mapped(); }, 30)) << "twm did not minimise the window";
+        long frames = program->frames();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                usleep(200000);
+                const long now = program->frames();
+                const bool still = now == frames;
+                frames = now;
+                return still;
+            },
+            30))
+            << "frames go on while minimised";
+    }
+
+    void restore()
+    {
+        runCommand("timeout 10 xdotool windowmap --sync " + program->window());
+        ASSERT_TRUE(waitUntil([&] { return mapped(); }, 30)) << "the window did not come back";
+    }
+
+    PrivateDisplay display;
+    std::unique_ptr<DisplayForTest> onDisplay;
+    ScratchDirectory configuration;
+    std::unique_ptr<ChildProcess> windowManager;
+    std::unique_ptr<DrivenProgram> program;
+};
+
+}  // namespace
+
+TEST_F(DesktopSession, AMinimisedProgramSleepsAndGoesOnWhenRestored)
+{
+    minimise();
+    const pid_t pid = program->process().pid();
+    const long frames = program->frames();
+    const double before = cpuSeconds(pid);
+    sleep(3);
+    const double used = cpuSeconds(pid) - before;
+    // A program that waited for nothing would keep more than half a core busy.
+    EXPECT_LT(used, 0.1 * 3) << "processor seconds used in 3 s while minimised";
+    EXPECT_EQ(program->frames(), frames) << "nothing presented while minimised";
+
+    restore();
+    ASSERT_TRUE(program->waitFrames(5)) << "frames again once restored";
+    // The light turns on: the shadows move between two screenshots a second apart.
+    const Picture first = program->screenshot();
+    ASSERT_TRUE(program->waitFrames(30));
+    const Picture later = program->screenshot();
+    EXPECT_GT(differingPixels(first, later, whole(first)), 1000);
+    EXPECT_EQ(program->glErrors(), 0);
+    ASSERT_TRUE(program->quit());
+    EXPECT_EQ(program->process().exitCode(), 0);
+    EXPECT_EQ(program->process().errorOutput(), "");
+}
+
+TEST_F(DesktopSession, TheSessionEndsAMinimisedProgramWithZero)
+{
+    minimise();
+    ASSERT_EQ(kill(program->process().pid(), SIGTERM), 0);
+    ASSERT_TRUE(program->process().waitForExit(20)) << "still asleep";
+    EXPECT_EQ(program->process().exitCode(), 0);
+    EXPECT_EQ(program->process().errorOutput(), "");
+}
+
+namespace {
+
+class XServerGone : public DesktopSession, public testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// What the user sees is the X library's own line, and the program cannot go on.
+TEST_P(XServerGone, EndsTheProgramWithOne)
+{
+    if (GetParam())
+        minimise();
+    display.stop();
+    ASSERT_TRUE(program->process().waitForExit(20));
+    EXPECT_EQ(program->process().exitCode(), 1);
+    // "X connection to :N broken (explicit kill or server shutdown)." or
+    // "XIO:  fatal IO error 11 (...) on X server ":N"", by what the library was doing.
+    const std::string errors = program->process().errorOutput();
+    EXPECT_TRUE(errors.find("X connection to " + display.name + " broken") != std::string::npos ||
+                (errors.find("XIO:") != std::string::npos && errors.find("\"" + display.name + "\"") != std::string::npos))
+        << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopSession, XServerGone, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Minimised" : "Drawing");
+                         });
