@@ -6,7 +6,8 @@
 // K: every lit pixel stays as it was, every shadow pixel takes the hue of one
 // of the legend's swatches, read from the screenshot's own legend row, and
 // in the start view most shadow pixels lie in one volume, fewer in two and
-// none below 0. X with the eye inside the fountain's shadow volume (the
+// none below 0. Shift+K paints what the volumes reach in the colours of its
+// heat scale's cells. X with the eye inside the fountain's shadow volume (the
 // light put at the eye, the eye walked down and on past the fountain) marks
 // a large region in the legend's colours; in the start view almost nothing.
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ void PrintTo(const WindowSize& size, std::ostream* out)
     *out << size.name;
 }
 
-class CountViewProgram : public testing::TestWithParam<WindowSize> {
+class ViewsProgram : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -130,6 +131,8 @@ protected:
 
     std::unique_ptr<DrivenProgram> program;
 };
+
+class CountViewProgram : public ViewsProgram, public testing::WithParamInterface<WindowSize> {};
 
 }  // namespace
 
@@ -196,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "filterForTexture=3\n"}),
     [](const testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
-class MethodViewProgram : public CountViewProgram {
+class MethodViewProgram : public ViewsProgram {
 protected:
     // Pixels above the legend in either of its swatches' colours.
     int marked(const Picture& picture)
@@ -237,4 +240,41 @@ TEST_F(MethodViewProgram, XMarksARegionWithTheEyeInsideAVolumeAndAlmostNothingIn
     printFigure("pixels the method view marks, eye in the fountain's shadow", marked(inside));
     EXPECT_LE(marked(startView), pixels / 1000);
     EXPECT_GE(marked(inside), pixels / 4);
+}
+
+// Shift+K paints what the volumes reach in the heat scale's colours, which
+// its legend shows, and leaves the rest of the picture alone; Shift is held
+// first, as a user holds it.
+TEST_F(ViewsProgram, ShiftKPaintsTheVolumesFragmentsInTheColoursOfItsScale)
+{
+    start();
+    const Picture plain = program->screenshot();
+    program->keyDown("shift");
+    const Picture heat = heldScreenshot("k");
+    program->keyUp("shift");
+    ASSERT_FALSE(heat.empty());
+
+    // The cells of the scale: twelve of three columns from column 12.
+    std::vector<Colour> cells;
+    for (int level = 0; level < 12; ++level) {
+        const int x = (11 * (12 + 3 * level) + 2) * heat.width / 800;
+        const std::uint8_t* p = heat.at(x, heat.height - 7 * heat.height / 600);
+        cells.push_back({p[0], p[1], p[2]});
+    }
+    int changed = 0, inScale = 0;
+    for (int y = 0; y < pictureRows(heat); ++y)
+        for (int x = 0; x < heat.width; ++x) {
+            if (std::memcmp(plain.at(x, y), heat.at(x, y), 3) == 0)
+                continue;
+            ++changed;
+            for (const Colour& cell : cells)
+                if (sameColour(heat.at(x, y), cell)) {
+                    ++inScale;
+                    break;
+                }
+        }
+    const int pixels = heat.width * pictureRows(heat);
+    printFigure("pixels the volumes reach in the start view", changed);
+    EXPECT_GT(changed, pixels / 4);
+    EXPECT_EQ(inScale, changed) << "every changed pixel in a colour of the scale";
 }

@@ -48,3 +48,14 @@ inline int classOfCountColour(const std::uint8_t* shown, const std::uint8_t* lit
     }
     return best;
 }
+
+// Whether the view drew the class's colour, to within the rounding of the blend.
+inline bool showsCountColour(const std::uint8_t* shown, const std::uint8_t* lit, const std::uint8_t* unlit,
+                             int countClass)
+{
+    const std::array<double, 3> e = countViewColour(countClass, lit, unlit);
+    for (int c = 0; c < 3; ++c)
+        if (shown[c] < e[c] - 1.5 || shown[c] > e[c] + 1.5)
+            return false;
+    return true;
+}

@@ -73,13 +73,15 @@ protected:
                 continue;
             ++compared;
             const int expected = countClass(sample.volumes);
-            const int seen = classOfCountColour(rgbAt(counts, sample.x, sample.y), rgbAt(lit, sample.x, sample.y),
-                                           rgbAt(unlit, sample.x, sample.y));
+            const std::uint8_t* shownAt = rgbAt(counts, sample.x, sample.y);
+            const std::uint8_t* litAt = rgbAt(lit, sample.x, sample.y);
+            const std::uint8_t* unlitAt = rgbAt(unlit, sample.x, sample.y);
+            const int seen = classOfCountColour(shownAt, litAt, unlitAt);
             ++byClass[expected];
-            if (seen == expected)
+            if (showsCountColour(shownAt, litAt, unlitAt, expected))
                 ++agree;
             else if (shown++ < 8)
-                examples << "\n  pixel " << sample.x << ", " << sample.y << ": the colour of " << countClassName(seen)
+                examples << "\n  pixel " << sample.x << ", " << sample.y << ": nearest the colour of " << countClassName(seen)
                          << ", the ray cast counts " << sample.volumes;
         }
         const double rate = compared ? 100.0 * agree / compared : 0.0;
@@ -115,7 +117,7 @@ TEST_P(CountView, ColoursEachPixelByItsStencilCount)
                     continue;
                 const int expected = countClass(counts.stencilAt(x, y) - 128);
                 ++byClass[expected];
-                wrong += classOfCountColour(rgbAt(counts, x, y), rgbAt(lit, x, y), rgbAt(unlit, x, y)) != expected;
+                wrong += !showsCountColour(rgbAt(counts, x, y), rgbAt(lit, x, y), rgbAt(unlit, x, y), expected);
             }
         std::printf("%-24s %s:", GetParam().name, zPass ? "z-pass" : "z-fail");
         for (const auto& [counted, pixels] : byClass)

@@ -76,9 +76,11 @@ TEST_P(CountViewWindow, ColoursEveryPixelByItsCount)
                 const int expected = countClass(counts.stencilAt(x, y) - 128);
                 ++byClass[expected];
                 const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
+                if (showsCountColour(&counts.rgb[at], &lit.rgb[at], &unlit.rgb[at], expected))
+                    continue;
                 const int seen = classOfCountColour(&counts.rgb[at], &lit.rgb[at], &unlit.rgb[at]);
-                if (seen != expected && ++wrong <= 5)
-                    examples += " (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+                if (++wrong <= 5)
+                    examples += " (" + std::to_string(x) + ", " + std::to_string(y) + "): nearest " +
                                 countClassName(seen) + " for " + countClassName(expected) + ";";
             }
         EXPECT_EQ(wrong, 0) << examples;
