@@ -89,7 +89,8 @@ void printFigure(const char* what, double value)
 
 struct WindowSize {
     const char* name;
-    std::string settings;  // empty: the shipped file
+    std::string settings;     // empty: the shipped file
+    bool fullscreen = false;  // the settings ask for fullscreen at the screen's size instead
 };
 
 void PrintTo(const WindowSize& size, std::ostream* out)
@@ -138,7 +139,13 @@ class CountViewProgram : public ViewsProgram, public testing::WithParamInterface
 
 TEST_P(CountViewProgram, KShowsEachShadowPixelInTheColourOfALegendSwatch)
 {
-    start(GetParam().settings);
+    std::string settings = GetParam().settings;
+    if (GetParam().fullscreen) {
+        const auto [width, height] = screenSize();
+        settings = "width=" + std::to_string(width) + "\nheight=" + std::to_string(height) +
+                   "\ncolorbit=24\nfullscreen=y\nlanguage=0\nfilterForTexture=3\n";
+    }
+    start(settings);
     const Picture plain = program->screenshot();
     const Picture counts = heldScreenshot("k");
     const Picture released = program->screenshot();
@@ -196,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, CountViewProgram,
     testing::Values(WindowSize{"shipped800x600", ""},
                     WindowSize{"window640x480", "width=640\nheight=480\ncolorbit=32\nfullscreen=n\nlanguage=0\n"
-                                                "filterForTexture=3\n"}),
+                                                "filterForTexture=3\n"},
+                    WindowSize{"fullscreen", "", true}),
     [](const testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
 class MethodViewProgram : public ViewsProgram {
