@@ -25,7 +25,7 @@ struct HelpLine {
     const char* text;
 };
 
-// Row 15 stays empty in both languages, between the keys and the camera.
+// Row 15, between the keys and the camera, holds the views of the counts.
 constexpr HelpLine ENGLISH_LINES[] = {
     {10, 3, 0, 1.0f, "Controls:"},
     {2, 4, 1, 1.0f, "1,2,3,4,5,6 - hide/show individual object of scene"},
@@ -39,6 +39,7 @@ constexpr HelpLine ENGLISH_LINES[] = {
     {2, 12, 1, 1.0f, "F1 - switch to window"},
     {2, 13, 1, 1.0f, "F12 - take screenshot"},
     {2, 14, 1, 1.0f, "H - help"},
+    {2, 15, 1, 1.0f, "K - shadow count, Shift+K - volume overdraw, X - z-fail vs z-pass"},
     {2, 16, 0, 1.0f, "Controls of camera:"},
     {2, 17, 1, 1.0f, "C - change type of camera"},
     {2, 18, 1, 1.0f, "V - change mode of mouse (q3, 3ds)"},
@@ -71,6 +72,7 @@ constexpr HelpLine SLOVAK_LINES[] = {
     {2, 12, 1, 1.0f, "F1 - prepne do okna"},
     {2, 13, 1, 1.0f, "F12 - urobi screenshot"},
     {2, 14, 1, 1.0f, "H - help"},
+    {2, 15, 1, 1.0f, "K - pocet tienov, Shift+K - prekreslenie telies, X - z-fail/z-pass"},
     {2, 16, 0, 1.0f, "Ovladanie kamery:"},
     {2, 17, 1, 1.0f, "C - meni typ kamery"},
     {2, 18, 1, 1.0f, "V - zmena rezimu mysi (q3, 3ds)"},

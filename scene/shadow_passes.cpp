@@ -37,6 +37,7 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_model.h"
+#include "scene/count_views.h"
 #include "scene/scene.h"
 #include "state/key_state.h"
 
@@ -224,6 +225,7 @@ void drawShadowedScene(Scene& scene, const Vector3& light, bool zPass)
 void drawDebugViews(Scene& scene, const Vector3& light)
 {
     const ShownCasters casters = shownCasters(scene);
+    drawCountViews(scene, casters, light);
     if (KeyState[KEY_VOLUMES]) {
         // Back faces stay culled: only the volume faces turned toward the viewer show.
         glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);

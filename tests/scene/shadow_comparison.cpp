@@ -160,6 +160,8 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
             result.colourAgrees += colourAgrees;
             result.countsCompared += !countEdge;
             result.countAgrees += !countEdge && countAgrees;
+            if (!countEdge)
+                result.countSamples.push_back({x, y, volumes});
             const bool agrees = stencilAgrees && colourAgrees && countAgrees;
             result.marks.push_back({x, y, agrees ? SampleMark::Agrees : SampleMark::Disagrees});
             if (!agrees && result.examples.size() < EXAMPLES_KEPT)

@@ -107,6 +107,14 @@ struct ShadowAgreement {
     int countAgrees = 0;     // of them, the stencil is 128 plus the number of solids the ray passes through
     std::vector<Disagreement> examples;  // the first few
     std::vector<SampleMark> marks;
+    // Every pixel whose count was compared, with the ray cast's number of
+    // volumes there (0 for a lit pixel).
+    struct CountSample {
+        int x;
+        int y;
+        int volumes;
+    };
+    std::vector<CountSample> countSamples;
 
     double stencilRate() const { return counted ? 100.0 * stencilAgrees / counted : 0.0; }
     double colourRate() const { return counted ? 100.0 * colourAgrees / counted : 0.0; }

@@ -1,0 +1,141 @@
+#include "tests/scene/shipped_views.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <utility>
+
+#include "camera/camera.h"
+#include "mesh/mesh_model.h"
+#include "scene/frame_state.h"
+#include "state/key_state.h"
+#include "state/scene_failed.h"
+#include "tests/scene/camera_placement.h"
+#include "tests/scene/shipped_scene_state.h"
+
+namespace {
+
+Vector3 vector(const Point3& p)
+{
+    return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+}
+
+Point3 point(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+bool samePose(const CameraPose& a, const CameraPose& b)
+{
+    return length(a.position - b.position) < 1e-4 && length(a.forward - b.forward) < 1e-5 &&
+           length(a.up - b.up) < 1e-5 && length(a.right - b.right) < 1e-5;
+}
+
+}  // namespace
+
+void PrintTo(const ViewPose& pose, std::ostream* out)
+{
+    *out << pose.name;
+}
+
+const ViewPose ORACLE_POSES[5] = {
+    {"StartView", ViewStart::Start, {}, {}, {-1.1, 3, -4.9}, false, false},
+    {"ResetView", ViewStart::Reset, {}, {}, {1.5, 3, -4.79}, false, false},
+    {"EyeInAColumnsShadow", ViewStart::Placed, {-1.304, -0.5, -2.586}, {-1.0, -1.6, 3.0}, {-1.1, 3, -4.9}, false,
+     true},
+    {"LightBetweenColumnsAndFountain", ViewStart::Placed, {9.5, 1.2, 2.0}, {0, -1.5, -0.5}, {2.7, -0.5, 0}, false,
+     false},
+    {"AllSixCasters", ViewStart::Start, {}, {}, {4.1, 3, -2.9}, true, false},
+};
+
+const ViewPose EYE_IN_A_COLUMNS_SHADOW = ORACLE_POSES[2];
+
+const ViewPose EYE_IN_THE_FOUNTAINS_SHADOW = {
+    "EyeInTheFountainsShadow", ViewStart::Placed, {0, -1, -3.5}, {0, -1.2, -10}, {0, 0, 10}, false, true};
+
+void ShippedViews::SetUp()
+{
+    ASSERT_GL_READY(gl);
+    startSceneState(gl.handle(), VIEW_WIDTH, VIEW_HEIGHT);
+    const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    sourceTree = std::make_unique<WorkingDirectory>(source);
+    scene = std::make_unique<Scene>();
+    ASSERT_FALSE(sceneFailed) << "the scene did not load";
+    ASSERT_EQ(scene->viewWidth, VIEW_WIDTH);
+    ASSERT_EQ(scene->viewHeight, VIEW_HEIGHT);
+    scene->camera->releaseMouse();
+    q3Mouse = false;
+    lightRotating = false;
+    cameraMode = WALK_STYLE | ORBIT_MODE_BIT;
+}
+
+void ShippedViews::TearDown()
+{
+    scene.reset();
+    sourceTree.reset();
+    endSceneState();
+}
+
+void ShippedViews::place(const ViewPose& pose)
+{
+    Camera& camera = *scene->camera;
+    if (pose.view == ViewStart::Reset)
+        camera.reset();
+    else if (pose.view == ViewStart::Placed)
+        placeCamera(camera, vector(pose.eye), vector(pose.target));
+    lightPosition = vector(pose.light);
+    scene->showAnuloid = scene->showKocka = pose.allCasters;
+    // The start and the reset view are the orbit's: a frame puts the eye
+    // behind the centre, and the frames after it draw the same picture.
+    scene->frame();
+    placed = poseOf(camera);
+    EXPECT_EQ(shownCasterTriangles().blocked(eye(), pose.light), pose.eyeInShadow)
+        << "the eye is " << (pose.eyeInShadow ? "not " : "") << "in a shadow, as the pose says";
+}
+
+FrameBuffers ShippedViews::draw(std::initializer_list<int> keys)
+{
+    for (int key : keys)
+        KeyState[key] = 1;
+    scene->frame();
+    FrameBuffers frame = FrameBuffers::read(VIEW_WIDTH, VIEW_HEIGHT);
+    for (int key : keys)
+        KeyState[key] = 0;
+    EXPECT_TRUE(samePose(placed, poseOf(*scene->camera))) << "the frame moved the camera";
+    return frame;
+}
+
+RayCaster ShippedViews::shownCasterTriangles() const
+{
+    RayCaster casters;
+    const std::pair<const MeshModel*, bool> models[] = {
+        {scene->fontana, scene->showFontana}, {scene->stlpy, scene->showStlpy},
+        {scene->stred, scene->showStred},     {scene->vrch, scene->showVrch},
+        {scene->anuloid, scene->showAnuloid}, {scene->kocka, scene->showKocka},
+    };
+    for (const auto& [model, shown] : models) {
+        if (!shown)
+            continue;
+        for (const MeshObject& object : model->objects)
+            for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+                const std::uint16_t* corner = object.faces[f].index;
+                casters.addTriangle(point(object.vertices[corner[0]]), point(object.vertices[corner[1]]),
+                                    point(object.vertices[corner[2]]));
+            }
+    }
+    casters.build();
+    return casters;
+}
+
+Point3 ShippedViews::eye() const
+{
+    return poseOf(*scene->camera).position;
+}
+
+Unprojection ShippedViews::unprojection(bool zPass) const
+{
+    return Unprojection(frameProjection(scene->viewWidth, scene->viewHeight, scene->farPlane, !zPass),
+                        viewMatrix(poseOf(*scene->camera)), VIEW_WIDTH, VIEW_HEIGHT);
+}
