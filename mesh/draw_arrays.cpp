@@ -124,4 +124,6 @@ void MeshModel::prepareDrawing()
     else
         writeCorners(objects, corners.narrow);
     corners.count = cornerTotal;
+    if (castsShadow)
+        findVolumePieces();
 }

@@ -60,3 +60,13 @@ MeshModel::~MeshModel()
     std::vector<MeshObject>().swap(objects);
     std::vector<MeshMaterial>().swap(materials);
 }
+
+Box3 MeshModel::bounds() const
+{
+    Box3 box;
+    for (const MeshObject& object : objects)
+        if (object.vertices)
+            for (std::uint32_t v = 0; v < object.vertexCount; ++v)
+                box.add(object.vertices[v]);
+    return box;
+}

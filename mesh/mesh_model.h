@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "camera/vector3.h"
+#include "mesh/volume_view.h"
 
 class Texture;
 struct ModelDamage;
@@ -105,6 +106,18 @@ public:
     // and with `drawCaps` the lit faces and the unlit faces at infinity, in
     // one call.
     void drawShadowVolume(const Vector3& light, bool drawCaps);
+    // The same volume as the stencil passes count it in `view`, piece by
+    // piece (volume_pieces.cpp), each under a scissor box round the pixels
+    // it can change: with CountMethod::ZPass the pieces that view counts by
+    // z-pass (their sides), with CountMethod::ZFail the others (sides and
+    // caps). Leaves the scissor test off.
+    enum class CountMethod { ZPass, ZFail };
+    void drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method);
+    // The box of every object's vertices (empty without any).
+    Box3 bounds() const;
+    // Every surface the scene shows lies within `box` or within `lightReach`
+    // of the light (its marker): where a volume can change a count.
+    void setSceneBox(const Box3& box, float lightReach);
     // The edges between lit and unlit (or missing) faces, as smooth lines.
     void drawSilhouette();
 
@@ -121,6 +134,8 @@ public:
 private:
     void copyNeighbors();
     void prepareDrawing();
+    void findVolumePieces();
+    void writeVolumePieces(const Vector3& light, std::size_t room);
     bool drawsTextured(const MeshObject& object) const;
     const std::uint8_t* colorOf(const MeshObject& object) const;
     void leaveCurrentAttributes() const;
@@ -175,4 +190,27 @@ private:
     std::size_t volumeSides = 0;
     Vector3 volumeLight;
     bool volumeCurrent = false;  // built for volumeLight from the flags and lists as they stand
+
+    // The volume's pieces (volume_pieces.cpp): the sides in `volume` go
+    // piece after piece, and so do the caps after them.
+    static constexpr std::uint32_t NO_PIECE = 0xFFFFFFFFu;
+    struct VolumePiece {
+        std::uint32_t object = 0;
+        std::uint32_t firstFace = 0;  // into pieceFaces
+        std::uint32_t faceCount = 0;
+        bool closed = false;          // its object is closed and consistently wound
+        Box3 bounds;                  // of its vertices
+        Box3 reach;                   // of its volume within the scene's box, for volumeLight; empty: anywhere
+        std::size_t firstSide = 0;    // indices into `volume`
+        std::size_t sideCount = 0;
+        std::size_t firstCap = 0;
+        std::size_t capCount = 0;
+    };
+    std::vector<VolumePiece> pieces;
+    std::vector<std::uint32_t> pieceFaces;    // face indices of their objects, piece by piece
+    std::vector<std::uint32_t> vertexPieces;  // per point of the first half: its piece, or NO_PIECE
+    std::vector<std::uint32_t> litOffsets;    // per object: where its flags start in lightFacing
+    std::vector<std::size_t> sideRoom;        // per piece: the side indices it may take in this build
+    Box3 sceneBox;                            // empty until the scene sets it: no scissor
+    float sceneLightReach = 0.0f;
 };

@@ -15,9 +15,10 @@
 // piece of GL state.
 //
 // All sides come first in the index array and all caps after them, so a
-// drawing without caps sends the front of it. The order of the triangles
-// within one stencil pass changes no count: every triangle of the pass adds
-// or takes the same one, saturating alike.
+// drawing without caps sends the front of it; within each, they go piece
+// after piece (volume_pieces.cpp), so that a piece can be drawn alone. The
+// order of the triangles within one stencil pass changes no count: every
+// triangle of the pass adds or takes the same one, saturating alike.
 //
 // The arrays are written when the light has moved (the scene builds the
 // volume right after the silhouette) and otherwise kept: drawShadowVolume
@@ -26,68 +27,6 @@
 #include <GL/gl.h>
 
 #include "mesh/mesh_model.h"
-
-namespace {
-
-// At most `room` indices: the room made at load holds every list that
-// buildSilhouette can make.
-template <typename Index>
-std::size_t writeSides(const std::vector<MeshObject>& objects, std::uint32_t farOffset, std::size_t room, Index* out)
-{
-    Index* start = out;
-    std::uint32_t base = 0;
-    for (const MeshObject& object : objects) {
-        if (!object.vertices)
-            continue;
-        for (const SilhouetteEdge& edge : object.silhouette) {
-            if (room < 6)
-                return static_cast<std::size_t>(out - start);
-            room -= 6;
-            const Index to = static_cast<Index>(base + edge.to);
-            const Index from = static_cast<Index>(base + edge.from);
-            const Index toFar = static_cast<Index>(to + farOffset);
-            const Index fromFar = static_cast<Index>(from + farOffset);
-            out[0] = toFar;
-            out[1] = to;
-            out[2] = fromFar;
-            out[3] = fromFar;
-            out[4] = to;
-            out[5] = from;
-            out += 6;
-        }
-        base += object.vertexCount;
-    }
-    return static_cast<std::size_t>(out - start);
-}
-
-// `lit` is the compact flag array (per object faceCount + 1 bytes).
-template <typename Index>
-std::size_t writeCaps(const std::vector<MeshObject>& objects, const std::uint8_t* lit, std::uint32_t farOffset,
-                      Index* out)
-{
-    Index* start = out;
-    std::uint32_t base = 0;
-    for (const MeshObject& object : objects) {
-        if (!object.vertices)
-            continue;
-        if (object.shadowFaces && object.faces) {
-            for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-                const std::uint32_t offset = lit[f] ? base : base + farOffset;
-                const std::uint16_t* corner = object.faces[f].index;
-                out[0] = static_cast<Index>(offset + corner[0]);
-                out[1] = static_cast<Index>(offset + corner[1]);
-                out[2] = static_cast<Index>(offset + corner[2]);
-                out += 3;
-            }
-        }
-        if (object.shadowFaces)
-            lit += object.faceCount + 1;
-        base += object.vertexCount;
-    }
-    return static_cast<std::size_t>(out - start);
-}
-
-}  // namespace
 
 void MeshModel::buildShadowVolume(const Vector3& light)
 {
@@ -106,17 +45,9 @@ void MeshModel::buildShadowVolume(const Vector3& light)
     }
     // The caps take three indices per face of every caster object, always.
     std::size_t capIndices = 0;
-    for (const MeshObject& object : objects)
-        if (object.vertices && object.shadowFaces && object.faces)
-            capIndices += 3 * static_cast<std::size_t>(object.faceCount);
-    const std::size_t room = volume.capacity - capIndices;
-    if (volume.wide) {
-        volumeSides = writeSides(objects, pointCount, room, volume.wide);
-        volume.count = volumeSides + writeCaps(objects, lightFacing, pointCount, volume.wide + volumeSides);
-    } else {
-        volumeSides = writeSides(objects, pointCount, room, volume.narrow);
-        volume.count = volumeSides + writeCaps(objects, lightFacing, pointCount, volume.narrow + volumeSides);
-    }
+    for (const VolumePiece& piece : pieces)
+        capIndices += 3 * static_cast<std::size_t>(piece.faceCount);
+    writeVolumePieces(light, volume.capacity - capIndices);
     volumeLight = light;
     volumeCurrent = true;
 }

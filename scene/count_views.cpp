@@ -228,8 +228,11 @@ void methodView(Scene& scene, const ShownCasters& casters, const Vector3& light,
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         depthPass(scene, casters, light);
-        if (method != zPass)
+        if (method != zPass) {
             countShadowVolumes(casters, light, method);
+            // No surface, no shadow by either method: lit, as the frame's count left it.
+            setNoSurfaceStencil(LIT_MARK);
+        }
         glDisable(GL_STENCIL_TEST);
     }
 
@@ -300,8 +303,7 @@ void countVolumeFragments(const ShownCasters& casters, const Vector3& light, boo
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-    for (MeshModel* caster : casters)
-        caster->drawShadowVolume(light, !zPass);
+    drawCountedVolumes(casters, light, zPass);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 

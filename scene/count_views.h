@@ -61,8 +61,9 @@ constexpr int LEGEND_ROW = 36;
 // X, the stencil buffer.
 void drawCountViews(Scene& scene, const ShownCasters& casters, const Vector3& light);
 
-// The shown casters' volumes as the volume passes draw them (caps for
-// z-fail, none for z-pass), once each with culling and the depth test off,
+// The shown casters' volumes as the volume passes draw them (each piece
+// with its caps or without, under its scissor box: drawCountedVolumes),
+// once each with culling and the depth test off,
 // every fragment incrementing the stencil: from a stencil of 0, the number
 // of volume fragments of both passes at each pixel. Colour and depth writes
 // off.

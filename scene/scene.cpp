@@ -72,8 +72,17 @@ Scene::Scene()
     anuloid = makeModel(ANULOID_FILE, textureFilter, true);
     kocka = makeModel(KOCKA_FILE, textureFilter, true);
 
-    if (!sceneFailed)
+    if (!sceneFailed) {
+        // Everything the frame shows lies in the models' box or in the
+        // light's marker, wherever the light is: no volume can change a
+        // count outside.
+        Box3 shown;
+        for (const MeshModel* model : {okolie, fontana, stlpy, stred, vrch, anuloid, kocka})
+            shown.add(model->bounds());
+        for (MeshModel* caster : {fontana, stlpy, stred, vrch, anuloid, kocka})
+            caster->setSceneBox(shown, LIGHT_MARKER_SIZE);
         setupGL();
+    }
     lastLight = LastLights{};
 }
 

@@ -13,6 +13,10 @@ class BitmapFont;
 class Camera;
 class MeshModel;
 
+// The size of the light's marker in the frame: its six cones reach half of
+// it from the light.
+constexpr float LIGHT_MARKER_SIZE = 0.5f;
+
 class Scene {
 public:
     Scene();

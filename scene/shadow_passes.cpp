@@ -39,12 +39,12 @@
 #include "mesh/mesh_model.h"
 #include "scene/count_views.h"
 #include "scene/scene.h"
+#include "state/extensions.h"
 #include "state/key_state.h"
 
 namespace {
 
 constexpr GLint STENCIL_LIT = 128;  // the cleared count: no volume covers the pixel
-constexpr float MARKER_SIZE = 0.5f;
 constexpr float NORMAL_LENGTH = 0.1f;
 constexpr int KEY_VOLUMES = 'M';
 constexpr int KEY_SILHOUETTES = 'O';
@@ -87,49 +87,134 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
     scene.okolie->draw(DRAW_POSITIONS);
     for (MeshModel* caster : casters)
         caster->draw(DRAW_POSITIONS);
-    scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    scene.drawLightMarker(light, LIGHT_MARKER_SIZE, 1.0f, 1.0f, 1.0f);
     // The rasteriser lays down the depth while the volumes are sent.
     glFlush();
 }
 
+namespace {
+
+// One face orientation of every shown caster's volume, each piece by the
+// method the view counts it by: `zPassOp` where the depth test passes for
+// the pieces counted by z-pass, `zFailOp` where it fails for the others.
+void countFaces(const ShownCasters& casters, const Vector3& light, const VolumeView& view, GLenum zPassOp,
+                GLenum zFailOp)
+{
+    for (MeshModel* caster : casters) {
+        glStencilOp(GL_KEEP, GL_KEEP, zPassOp);
+        caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
+        if (!view.zPassOnly) {
+            glStencilOp(GL_KEEP, zFailOp, GL_KEEP);
+            caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
+        }
+        // The rasteriser starts on this volume while the next is sent.
+        glFlush();
+    }
+}
+
+// Both face orientations at once, each with its own stencil operations:
+// every piece is sent once instead of once per orientation.
+void countBothFaces(const ShownCasters& casters, const Vector3& light, const VolumeView& view)
+{
+    const auto activeFace = glExtensions.glActiveStencilFaceEXT;
+    auto operations = [&](GLenum fail, GLenum depthFail, GLenum depthPass, GLenum backDepthFail,
+                          GLenum backDepthPass) {
+        activeFace(GL_BACK);
+        glStencilOp(fail, backDepthFail, backDepthPass);
+        activeFace(GL_FRONT);
+        glStencilOp(fail, depthFail, depthPass);
+    };
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST_TWO_SIDE_EXT);
+    activeFace(GL_BACK);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    activeFace(GL_FRONT);
+    for (MeshModel* caster : casters) {
+        operations(GL_KEEP, GL_KEEP, GL_INCR, GL_KEEP, GL_DECR);
+        caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
+        if (!view.zPassOnly) {
+            operations(GL_KEEP, GL_DECR, GL_KEEP, GL_INCR, GL_KEEP);
+            caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
+        }
+        glFlush();
+    }
+    // The front face's state is the one GL uses with the test one-sided.
+    glDisable(GL_STENCIL_TEST_TWO_SIDE_EXT);
+    glEnable(GL_CULL_FACE);
+}
+
+// A quad over the whole window at the far end of the depth range.
+void farQuad()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, 1.0f);
+    glVertex3f(1.0f, -1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, 1.0f);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+}  // namespace
+
 void countShadowVolumes(const ShownCasters& casters, const Vector3& light, bool zPass)
 {
-    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthMask(GL_FALSE);
     glStencilMask(0xFF);
     glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 0, 0xFF);
     // Nothing is shaded that would only be thrown away.
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
+    const NoColourBuffer noColour;
 
-    const bool caps = !zPass;
-    {
-        const NoColourBuffer noColour;
-        // Front faces.
-        if (zPass)
-            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-        else
-            glStencilOp(GL_KEEP, GL_DECR, GL_KEEP);
-        for (MeshModel* caster : casters) {
-            caster->drawShadowVolume(light, caps);
-            // The rasteriser starts on this volume while the next is sent.
-            glFlush();
-        }
-
-        // Back faces.
+    glDepthFunc(GL_LESS);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    const VolumeView view = VolumeView::current(zPass);
+    if (glExtensions.stencilTwoSide)
+        countBothFaces(casters, light, view);
+    else {
+        // Front faces, then back faces.
+        countFaces(casters, light, view, GL_INCR, GL_DECR);
         glCullFace(GL_FRONT);
-        if (zPass)
-            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-        else
-            glStencilOp(GL_KEEP, GL_INCR, GL_KEEP);
-        for (MeshModel* caster : casters) {
-            caster->drawShadowVolume(light, caps);
-            glFlush();
-        }
+        countFaces(casters, light, view, GL_DECR, GL_INCR);
+    }
+
+    // Pixels that show no surface lie in no shadow: back to the cleared
+    // count, whatever the faces at infinity or behind the eye gave them.
+    glCullFace(GL_BACK);
+    setNoSurfaceStencil(STENCIL_LIT);
+}
+
+void setNoSurfaceStencil(GLint value)
+{
+    glDepthFunc(GL_EQUAL);
+    glStencilFunc(GL_ALWAYS, value, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    farQuad();
+    glDepthFunc(GL_LESS);
+    glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void drawCountedVolumes(const ShownCasters& casters, const Vector3& light, bool zPass)
+{
+    const VolumeView view = VolumeView::current(zPass);
+    for (MeshModel* caster : casters) {
+        caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
+        caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
     }
 }
 
@@ -146,7 +231,7 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
     glColor3f(1.0f, 1.0f, 1.0f);
     // The marker casts no shadow: with GL_EQUAL it covers exactly the pixels
     // where it won the depth pass.
-    scene.drawLightMarker(light, MARKER_SIZE, 1.0f, 1.0f, 1.0f);
+    scene.drawLightMarker(light, LIGHT_MARKER_SIZE, 1.0f, 1.0f, 1.0f);
 }
 
 void litPass(Scene& scene, const ShownCasters& casters)

@@ -2,6 +2,8 @@
 // depth, stencil and lit passes, and the debug views of held keys.
 #pragma once
 
+#include <GL/gl.h>
+
 class MeshModel;
 class Scene;
 struct Vector3;
@@ -43,10 +45,24 @@ void volumePass(Scene& scene, const ShownCasters& casters, const Vector3& light,
 void litPass(Scene& scene, const ShownCasters& casters);
 
 // The counting of the volume pass alone: the shown casters' volumes into the
-// stencil buffer by the chosen method, over whatever the stencil holds, with
-// the depth buffer as it is and under the current projection. Leaves the
-// stencil test on, colour and depth writes off and the culling as it counted.
+// stencil buffer, over whatever the stencil holds, with the depth buffer as
+// it is and under the current projection. With `zPass` every volume is
+// counted by z-pass; otherwise by z-fail, or by z-pass without caps where
+// that gives the same count (volume_pieces.cpp). Pixels that show no surface
+// (the depth at its clear value) get no count: they end at 128. Leaves the
+// stencil test on (GL_ALWAYS, every operation GL_KEEP), colour and depth
+// writes off, back faces culled and the depth function GL_LESS.
 void countShadowVolumes(const ShownCasters& casters, const Vector3& light, bool zPass);
+
+// Sets the stencil of every pixel that shows no surface (its depth at the
+// clear value, the far end of the range) to `value`, with the depth test,
+// stencil test and culling as they are; leaves the stencil test at
+// GL_ALWAYS with every operation GL_KEEP and the depth function GL_LESS.
+void setNoSurfaceStencil(GLint value);
+
+// The shown casters' volumes as countShadowVolumes draws them (the same
+// pieces, caps and scissor boxes), under whatever state the caller set.
+void drawCountedVolumes(const ShownCasters& casters, const Vector3& light, bool zPass);
 
 // The debug views of the held keys: M the volumes as wire frames, O the
 // silhouettes (I the same through everything), N the vertex normals. Ends

@@ -75,5 +75,13 @@ bool queryExtensions()
         fetch(e.glMultiTexCoord3fARB, "glMultiTexCoord3fARB");
         fetch(e.glMultiTexCoord3fvARB, "glMultiTexCoord3fvARB");
     }
+    // Wanted, not needed: without it (or its entry point) the volumes are
+    // counted in two culled passes instead, and nothing fails. So this flag
+    // alone follows the entry point of the latest query.
+    e.glActiveStencilFaceEXT = nullptr;
+    if (hasExtension(list.c_str(), "GL_EXT_stencil_two_side"))
+        e.glActiveStencilFaceEXT =
+            reinterpret_cast<PFNGLACTIVESTENCILFACEEXTPROC>(platform().getProcAddress("glActiveStencilFaceEXT"));
+    e.stencilTwoSide = e.glActiveStencilFaceEXT != nullptr;
     return !e.entryPointMissing;
 }

@@ -14,6 +14,7 @@ struct GlExtensions {
     std::int32_t separateSpecular = 0;    // GL_EXT_separate_specular_color
     std::int32_t edgeClamp = 0;           // GL_EXT_texture_edge_clamp or GL_SGIS_texture_edge_clamp
     std::int32_t generateMipmap = 0;      // GL_SGIS_generate_mipmap
+    std::int32_t stencilTwoSide = 0;      // GL_EXT_stencil_two_side, and its entry point was delivered
     std::int32_t maxTextureSize = 0;      // GL_MAX_TEXTURE_SIZE
     std::int32_t entryPointMissing = 0;   // a multitexture entry point was not delivered
 
@@ -25,6 +26,7 @@ struct GlExtensions {
     PFNGLMULTITEXCOORD2FVARBPROC glMultiTexCoord2fvARB = nullptr;
     PFNGLMULTITEXCOORD3FARBPROC glMultiTexCoord3fARB = nullptr;
     PFNGLMULTITEXCOORD3FVARBPROC glMultiTexCoord3fvARB = nullptr;
+    PFNGLACTIVESTENCILFACEEXTPROC glActiveStencilFaceEXT = nullptr;
 };
 
 extern GlExtensions glExtensions;

@@ -1,14 +1,32 @@
 // The program's frame against the reference drawing of reference_frame.h, on
-// the shipped scene: for every pose of the table, one Scene::frame and one
-// reference frame, each read back whole, and their colour, depth and stencil
-// must be equal byte for byte.
+// the shipped scene: for every pose of the table, the program's frames and
+// one reference frame, each read back whole, compared pixel by pixel.
+//
+// The depth must be equal everywhere, and so must colour and stencil, with
+// two kinds of pixel excepted, each named in the output:
+//   - a pixel that shows no surface (its depth still the clear value) must
+//     hold the cleared count, 128, in the frame; the reference there holds
+//     what the faces at infinity (the far cap, on the far end of the depth
+//     range itself) gave it, and both show the clear colour;
+//   - a sliver: a pixel where the reference's count is not the one closed
+//     volumes give, because its front and back faces did not cover the same
+//     pixels. The frame may count it differently only if the ray cast
+//     agrees with the frame and not with the reference there; its colour
+//     follows its count.
+// The volumes are counted in pieces under scissor boxes, by z-pass where
+// that gives z-fail's count, and both face orientations at once where the
+// driver offers it: all of it counts the same triangles, so nothing else
+// may move.
 //
 // The poses run in order in one scene, the light and the shown casters
 // changing from one to the next, so a caster whose volume is kept from an
 // earlier light, or one left out, shows. The light is stopped except where a
 // pose turns it (then the reference takes the light the frame turned to);
 // the camera is in "3ds" mouse mode and no key but the pose's held keys is
-// down, so the frame's navigation leaves the pose alone.
+// down, so the frame's navigation leaves the pose alone. Each pose draws the
+// program's frame twice and compares the second, so that state the frame
+// leaves behind for its next frame shows too; the reference sets every state
+// it relies on before it draws.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -21,10 +39,14 @@
 
 #include "camera/camera.h"
 #include "scene/frame_state.h"
+#include "state/extensions.h"
 #include "scene/scene.h"
 #include "state/key_state.h"
 #include "state/scene_failed.h"
+#include "tests/scene/frame_matrices.h"
 #include "tests/scene/reference_frame.h"
+#include "tests/scene/scene_casters.h"
+#include "tests/scene/shadow_comparison.h"
 #include "tests/scene/camera_placement.h"
 #include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
@@ -134,6 +156,21 @@ const Pose POSES[] = {
     // Shown again after the light moved while they were hidden.
     {"FourAgain", View::Start, {}, {}, {3.0f, 3.0f, 4.0f}, FOUR, ""},
     {"LightAtTheEye", View::Placed, {5.0f, 1.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, {}, SIX, "U"},
+    // A column's shaft 0.13 in front of the eye, which stands between it and
+    // the light: the near plane cuts the shaft's round sides.
+    {"ColumnAtTheNearPlane", View::Placed, {-1.263f, -1.0f, -3.468f}, {-1.263f, -1.0f, 0.0f}, {-1.1f, 3.0f, -4.9f},
+     SIX, ""},
+    {"ColumnAtTheNearPlaneZPass", View::Placed, {-1.263f, -1.0f, -3.468f}, {-1.263f, -1.0f, 0.0f},
+     {-1.1f, 3.0f, -4.9f}, SIX, "Z"},
+    // High over the wall, looking out past the end of the ground.
+    {"AboveTheWallsLookingOut", View::Placed, {3.0f, 6.0f, 2.0f}, {24.0f, -2.0f, 12.0f}, {0.6f, -1.3f, 1.9f},
+     SIX, ""},
+    // The light low beside the columns: their shadows run flat over the
+    // courtyard and on past the walls, seen from the far side.
+    {"ShadowsPastTheWalls", View::Placed, {-18.0f, 3.0f, -6.0f}, {10.0f, -1.5f, 2.0f}, {4.5f, -1.2f, 0.5f}, SIX,
+     ""},
+    {"ShadowsPastTheWallsZPass", View::Placed, {-18.0f, 3.0f, -6.0f}, {10.0f, -1.5f, 2.0f}, {4.5f, -1.2f, 0.5f},
+     SIX, "Z"},
 };
 
 struct CameraView {
@@ -213,18 +250,73 @@ protected:
         hold(pose.keys, true);
 
         scene->frame();
+        scene->frame();
         const Buffers ours = Buffers::read();
+        const FrameBuffers shown = FrameBuffers::read(WIDTH, HEIGHT);
         lightRotating = false;
         drawReferenceFrame(*scene, colourMaterial);
         const Buffers reference = Buffers::read();
         hold(pose.keys, false);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-        const std::string found = differences("colour", ours.colour, reference.colour, 4) +
-                                  differences("depth", ours.depth, reference.depth, 1) +
-                                  differences("stencil", ours.stencil, reference.stencil, 1);
-        EXPECT_TRUE(found.empty()) << found;
-        std::printf("%-32s %s\n", pose.name, found.empty() ? "equal" : "DIFFERENT");
+        const std::string depth = differences("depth", ours.depth, reference.depth, 1);
+        EXPECT_TRUE(depth.empty()) << depth;
+        const std::string judged = judgeCounts(pose, ours, shown, reference);
+        EXPECT_TRUE(judged.empty()) << judged;
+        std::printf("%-32s %s\n", pose.name, depth.empty() && judged.empty() ? "equal" : "DIFFERENT");
+    }
+
+    // Every pixel whose colour or stencil differs must be one of the two
+    // kinds the file's comment names; returns what is wrong.
+    std::string judgeCounts(const Pose& pose, const Buffers& ours, const FrameBuffers& shown,
+                            const Buffers& reference)
+    {
+        const bool zPass = std::strchr(pose.keys, 'Z') != nullptr;
+        const CameraPose camera = poseOf(*scene->camera);
+        const Unprojection unprojection(frameProjection(WIDTH, HEIGHT, scene->farPlane, !zPass), viewMatrix(camera),
+                                        WIDTH, HEIGHT);
+        const Point3 light{lightPosition.x, lightPosition.y, lightPosition.z};
+        const RayCaster casters = shownCasterTriangles(*scene);
+        // z-pass counts from the eye: inside a volume, every count is that much too low.
+        const int fromTheEye = zPass ? casters.exits(camera.position, light) : 0;
+
+        int noSurface = 0;
+        int wrong = 0;
+        std::string found;
+        auto fault = [&](int x, int y, const std::string& why) {
+            if (++wrong <= 5)
+                found += " (" + std::to_string(x) + ", " + std::to_string(y) + "): " + why + ";";
+        };
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) {
+                const std::size_t pixel = static_cast<std::size_t>(y) * WIDTH + x;
+                const bool colourDiffers = std::memcmp(&ours.colour[4 * pixel], &reference.colour[4 * pixel], 4) != 0;
+                const int count = ours.stencil[pixel];
+                const int referenceCount = reference.stencil[pixel];
+                if (!colourDiffers && count == referenceCount)
+                    continue;
+                const std::string values = "frame " + value(ours.colour, pixel, 4) + " " + std::to_string(count) +
+                                           ", reference " + value(reference.colour, pixel, 4) + " " +
+                                           std::to_string(referenceCount);
+                if (reference.depth[pixel] == 0xFFFFFFFFu) {
+                    ++noSurface;
+                    if (colourDiffers || count != 128)
+                        fault(x, y, "no surface, " + values);
+                    continue;
+                }
+                const int solids = solidsTowardLight(shown, unprojection, camera.position, light, casters, x, y);
+                const int expected = 128 + solids - fromTheEye;
+                const bool black = std::memcmp(&ours.colour[4 * pixel], "\0\0\0", 3) == 0;
+                const bool sliver = solids >= 0 && count == expected && referenceCount != expected &&
+                                    (!colourDiffers || black == (count != 128));
+                std::printf("%-32s %s (%d, %d): %s, ray cast %d\n", pose.name, sliver ? "sliver" : "WRONG", x, y,
+                            values.c_str(), expected);
+                if (!sliver)
+                    fault(x, y, values + ", ray cast " + std::to_string(expected));
+            }
+        if (noSurface)
+            std::printf("%-32s %d pixels with no surface at the cleared count\n", pose.name, noSurface);
+        return wrong ? std::to_string(wrong) + " pixels differ otherwise:" + found : "";
     }
 
     GlTestWindow gl{WIDTH, HEIGHT};
@@ -261,4 +353,20 @@ TEST_F(FrameEquality, TexturedCastersDrawAsBeforeTheColourMaterial)
         textured.casters &= TEXTURED;
         compareFrames(textured, false);
     }
+}
+
+// Without GL_EXT_stencil_two_side the volumes go out once per face
+// orientation, in two culled passes, and must count the same.
+TEST_F(FrameEquality, TwoCulledPassesCountAsBothFacesAtOnce)
+{
+    buildScene();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(glExtensions.stencilTwoSide) << "Mesa offers GL_EXT_stencil_two_side";
+    glExtensions.stencilTwoSide = 0;
+    for (const Pose& pose : POSES) {
+        SCOPED_TRACE(pose.name);
+        compareFrames(pose, true);
+    }
+    glExtensions.stencilTwoSide = 1;
 }

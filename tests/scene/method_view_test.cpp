@@ -120,12 +120,12 @@ protected:
 
 TEST_F(MethodView, MarksWhereTheMethodsDisagreeWithTheEyeInTheFountainsShadow)
 {
-    EXPECT_GT(expectExactMarks(EYE_IN_THE_FOUNTAINS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 4);
+    EXPECT_GT(expectExactMarks(EYE_IN_THE_FOUNTAINS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 8);
 }
 
 TEST_F(MethodView, MarksWhereTheMethodsDisagreeWithTheEyeInAColumnsShadow)
 {
-    EXPECT_GT(expectExactMarks(EYE_IN_A_COLUMNS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 4);
+    EXPECT_GT(expectExactMarks(EYE_IN_A_COLUMNS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 8);
 }
 
 TEST_F(MethodView, MarksAlmostNothingInTheStartView)

@@ -1,8 +1,9 @@
 // The overdraw view (Shift+K) against an occlusion query: the counts it
 // leaves in the stencil buffer, summed over the window, must be the number
 // of fragments that GL_SAMPLES_PASSED counts for the shown casters' volumes
-// drawn as the volume passes draw them (caps for z-fail, none for z-pass),
-// with culling and the depth test off, so that every fragment of the front
+// drawn as the volume passes draw them (drawCountedVolumes: each piece with
+// its caps or without, under its scissor box), with culling and the depth
+// test off, so that every fragment of the front
 // and the back faces counts whatever its depth. Each pixel must show the
 // colour of the highest level of the heat scale that its count reaches, and
 // a pixel that no volume reaches the normal picture.
@@ -92,8 +93,7 @@ protected:
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
         counter.start();
-        for (MeshModel* caster : shownCasters(*scene))
-            caster->drawShadowVolume(lightPosition, !zPass);
+        drawCountedVolumes(shownCasters(*scene), lightPosition, zPass);
         const std::uint64_t fragments = counter.stop();
         glPopAttrib();
         return fragments;

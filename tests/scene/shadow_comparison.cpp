@@ -24,6 +24,37 @@ bool breaksPlane(double a, double b, double c)
 
 }  // namespace
 
+double surfaceOffset(const Point3& point, const Point3& eye)
+{
+    const double distance = length(point - eye);
+    return 2e-3 + 3e-6 * distance * distance;
+}
+
+Point3 offSurface(const Point3& point, const Point3& east, const Point3& west, const Point3& north,
+                  const Point3& south, double offset, const Point3& light)
+{
+    Point3 normal = cross(east - west, north - south);
+    const double size = length(normal);
+    if (!(size > 0.0))
+        return point;
+    normal = (offset / size) * normal;
+    if (dot(normal, light - point) < 0.0)
+        normal = -1.0 * normal;
+    return point + normal;
+}
+
+int solidsTowardLight(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
+                      const Point3& light, const RayCaster& casters, int x, int y)
+{
+    if (x < 1 || y < 1 || x + 1 >= frame.width || y + 1 >= frame.height || frame.depthAt(x, y) >= 1.0f)
+        return -1;
+    auto world = [&](int i, int j) { return unprojection.world(i + 0.5, j + 0.5, frame.depthAt(i, j)); };
+    const Point3 point = world(x, y);
+    const Point3 start = offSurface(point, world(x + 1, y), world(x - 1, y), world(x, y + 1), world(x, y - 1),
+                                    surfaceOffset(point, eye), light);
+    return casters.exits(start, light);
+}
+
 FrameBuffers FrameBuffers::read(int width, int height)
 {
     FrameBuffers frame;
@@ -107,21 +138,13 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
             }
 
             const Point3& centre = world[MARGIN][MARGIN];
-            const double distance = length(centre - eye);
-            const double offset = 2e-3 + 3e-6 * distance * distance;
+            const double offset = surfaceOffset(centre, eye);
             // The ray cast's answer at a pixel of the block, from a start off
             // the surface along the pixel's own normal (from its four
             // neighbours), on the side where the light is.
             auto start = [&](int i, int j) {
-                const Point3& p = world[j][i];
-                Point3 normal = cross(world[j][i + 1] - world[j][i - 1], world[j + 1][i] - world[j - 1][i]);
-                const double size = length(normal);
-                if (!(size > 0.0))
-                    return p;
-                normal = (offset / size) * normal;
-                if (dot(normal, light - p) < 0.0)
-                    normal = -1.0 * normal;
-                return p + normal;
+                return offSurface(world[j][i], world[j][i + 1], world[j][i - 1], world[j + 1][i], world[j - 1][i],
+                                  offset, light);
             };
             auto inShadow = [&](int i, int j) { return casters.blocked(start(i, j), light); };
 

@@ -122,6 +122,20 @@ struct ShadowAgreement {
     std::string summary() const;
 };
 
+// How far off a shown point the segment to the light starts: more than the
+// error of a point taken from a 24-bit depth at its distance from the eye.
+double surfaceOffset(const Point3& point, const Point3& eye);
+// `point` moved by `offset` along the normal of the plane through its
+// neighbours east, west, north and south, to the side where the light is.
+Point3 offSurface(const Point3& point, const Point3& east, const Point3& west, const Point3& north,
+                  const Point3& south, double offset, const Point3& light);
+// The ray cast's count at one pixel: how many solids the segment from the
+// point it shows (started off its surface, as compareShadows starts it) to
+// the light passes through; -1 where the pixel shows no surface or lies on
+// the frame's border. No test of edges or blocks: the answer at that pixel.
+int solidsTowardLight(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
+                      const Point3& light, const RayCaster& casters, int x, int y);
+
 ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
                                const Point3& light, const RayCaster& casters,
                                const ComparisonSettings& settings = {});

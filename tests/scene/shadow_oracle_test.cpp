@@ -30,6 +30,7 @@
 #include "tests/scene/camera_placement.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
+#include "tests/scene/scene_casters.h"
 #include "tests/scene/shadow_comparison.h"
 #include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
@@ -43,40 +44,9 @@ constexpr int HEIGHT = 600;
 constexpr double REQUIRED_PERCENT = 99.5;
 constexpr int Z_KEY = 90;
 
-Point3 point(const Vector3& v)
-{
-    return {v.x, v.y, v.z};
-}
-
 Vector3 vector(const Point3& p)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-}
-
-void addModel(RayCaster& casters, const MeshModel* model)
-{
-    for (const MeshObject& object : model->objects) {
-        for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-            const std::uint16_t* corner = object.faces[f].index;
-            casters.addTriangle(point(object.vertices[corner[0]]), point(object.vertices[corner[1]]),
-                                point(object.vertices[corner[2]]));
-        }
-    }
-}
-
-// The triangles of the casters that the scene shows now.
-RayCaster shownCasters(const Scene& scene)
-{
-    RayCaster casters;
-    const std::pair<const MeshModel*, bool> models[] = {
-        {scene.fontana, scene.showFontana}, {scene.stlpy, scene.showStlpy},     {scene.stred, scene.showStred},
-        {scene.vrch, scene.showVrch},       {scene.anuloid, scene.showAnuloid}, {scene.kocka, scene.showKocka},
-    };
-    for (const auto& [model, shown] : models)
-        if (shown)
-            addModel(casters, model);
-    casters.build();
-    return casters;
 }
 
 enum class View { Start, Reset, Placed };
@@ -145,7 +115,7 @@ protected:
             EXPECT_LT(length(shown.position - Point3{0, -0.75, 15}), 1e-4) << "not the reset view";
         EXPECT_EQ(lightPosition.x, static_cast<float>(pose.light.x)) << "the light moved";
 
-        const RayCaster casters = shownCasters(scene);
+        const RayCaster casters = shownCasterTriangles(scene);
         EXPECT_EQ(casters.blocked(shown.position, pose.light), pose.eyeInShadow)
             << "the eye is " << (pose.eyeInShadow ? "not " : "") << "in a shadow, as the pose says";
         const Unprojection unprojection(frameProjection(scene.viewWidth, scene.viewHeight, scene.farPlane, !zPass),
@@ -171,7 +141,7 @@ protected:
     void drawBothWaysAndCompare(Scene& scene, const Pose& pose, int minimumCounted, int minimumEachWay)
     {
         expectAgreement(drawAndCompare(scene, pose, false), minimumCounted, minimumEachWay);
-        if (!shownCasters(scene).blocked(poseOf(*scene.camera).position, pose.light))
+        if (!shownCasterTriangles(scene).blocked(poseOf(*scene.camera).position, pose.light))
             expectAgreement(drawAndCompare(scene, pose, true), minimumCounted, minimumEachWay);
     }
 

@@ -1,5 +1,7 @@
 #include "tests/scene/shipped_views.h"
 
+#include "tests/scene/scene_casters.h"
+
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -19,11 +21,6 @@ namespace {
 Vector3 vector(const Point3& p)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-}
-
-Point3 point(const Vector3& v)
-{
-    return {v.x, v.y, v.z};
 }
 
 bool samePose(const CameraPose& a, const CameraPose& b)
@@ -109,24 +106,7 @@ FrameBuffers ShippedViews::draw(std::initializer_list<int> keys)
 
 RayCaster ShippedViews::shownCasterTriangles() const
 {
-    RayCaster casters;
-    const std::pair<const MeshModel*, bool> models[] = {
-        {scene->fontana, scene->showFontana}, {scene->stlpy, scene->showStlpy},
-        {scene->stred, scene->showStred},     {scene->vrch, scene->showVrch},
-        {scene->anuloid, scene->showAnuloid}, {scene->kocka, scene->showKocka},
-    };
-    for (const auto& [model, shown] : models) {
-        if (!shown)
-            continue;
-        for (const MeshObject& object : model->objects)
-            for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-                const std::uint16_t* corner = object.faces[f].index;
-                casters.addTriangle(point(object.vertices[corner[0]]), point(object.vertices[corner[1]]),
-                                    point(object.vertices[corner[2]]));
-            }
-    }
-    casters.build();
-    return casters;
+    return ::shownCasterTriangles(*scene);
 }
 
 Point3 ShippedViews::eye() const

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "mesh/mesh_model.h"
+#include "state/extensions.h"
 #include "state/key_state.h"
 #include "tests/scene/primitive_counter.h"
 #include "tests/scene/scene_fixture.h"
@@ -63,6 +65,7 @@ protected:
     }
 
     std::unique_ptr<PrimitiveCounter> counter;
+    std::uint64_t twoSidedOutside = 0;
 };
 
 }  // namespace
@@ -100,23 +103,41 @@ TEST_F(VolumePrimitives, TheCounterSeesEveryPathBeforeCullingAndClipping)
     glDisable(GL_CULL_FACE);
 }
 
-TEST_F(VolumePrimitives, ZHeldDrawsTheVolumesWithoutCaps)
+// z-pass needs no caps, and where the near plane lies outside a volume it
+// gives z-fail's count, so the caps go out only for a volume that may hold
+// the near plane, and with Z held for none. With two-sided stencil each
+// volume goes out once, else once per face orientation.
+TEST_F(VolumePrimitives, CapsGoOutOnlyForAVolumeThatMayHoldTheNearPlane)
 {
     const std::uint64_t sides = countVolume(false);
     const std::uint64_t caps = countVolume(true) - sides;
     ASSERT_GT(sides, 0u);
     EXPECT_EQ(caps, scene->fontana->objects.at(0).faceCount) << "each face once, as the near or the far cap";
+    ASSERT_TRUE(glExtensions.stencilTwoSide) << "Mesa offers GL_EXT_stencil_two_side";
 
-    const std::uint64_t zFail = countFrame();
-    KeyState['Z'] = 1;
-    const std::uint64_t zPass = countFrame();
-    const std::uint64_t zPassAgain = countFrame();
-    KeyState['Z'] = 0;
-    const std::uint64_t zFailAgain = countFrame();
-
-    EXPECT_EQ(zFail - zPass, 2 * caps) << "the caps of the front-face and the back-face pass";
-    EXPECT_EQ(zPassAgain, zPass);
-    EXPECT_EQ(zFailAgain, zFail);
+    for (int orientations : {1, 2}) {
+        SCOPED_TRACE(orientations == 1 ? "both faces at once" : "two culled passes");
+        glExtensions.stencilTwoSide = orientations == 1;
+        auto byMethod = [&](Vector3 eye, Vector3 target) {
+            lookAt(eye, target);
+            const std::uint64_t zFail = countFrame();
+            KeyState['Z'] = 1;
+            const std::uint64_t zPass = countFrame();
+            KeyState['Z'] = 0;
+            return std::pair{zFail, zPass};
+        };
+        // Far above, outside the cube's shadow.
+        const auto [outside, outsideZ] = byMethod(EYE, ORIGIN);
+        EXPECT_EQ(outside, outsideZ) << "no caps for a volume the near plane is outside";
+        // Under the cube, in its shadow, looking along the floor.
+        const auto [inside, insideZ] = byMethod({0.3f, 0.2f, 0.2f}, {6.0f, 0.2f, 3.0f});
+        EXPECT_EQ(inside - insideZ, orientations * caps) << "the caps of the volume that holds the eye";
+        if (orientations == 2) {
+            EXPECT_EQ(outside - twoSidedOutside, sides) << "the sides once more";
+        }
+        twoSidedOutside = outside;
+    }
+    glExtensions.stencilTwoSide = 1;
 }
 
 TEST_F(VolumePrimitives, TheWireFrameViewDrawsTheVolumeSidesOnly)

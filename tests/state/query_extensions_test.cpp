@@ -35,6 +35,8 @@ TEST(QueryExtensions, ReadsTheDriversListAndLimits)
     EXPECT_EQ(glExtensions.edgeClamp != 0,
               listed("GL_EXT_texture_edge_clamp") || listed("GL_SGIS_texture_edge_clamp"));
     EXPECT_EQ(glExtensions.generateMipmap != 0, listed("GL_SGIS_generate_mipmap"));
+    EXPECT_EQ(glExtensions.stencilTwoSide != 0, listed("GL_EXT_stencil_two_side"));
+    EXPECT_EQ(glExtensions.glActiveStencilFaceEXT != nullptr, listed("GL_EXT_stencil_two_side"));
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     EXPECT_EQ(glExtensions.maxTextureSize, maxSize);
@@ -63,13 +65,15 @@ TEST(QueryExtensions, OneMissingEntryPointFailsAfterTryingAllEight)
     std::vector<std::string> expected;
     for (const char* name : ENTRY_POINTS)
         expected.push_back(std::string("getProcAddress:") + name);
+    if (listed("GL_EXT_stencil_two_side"))
+        expected.push_back("getProcAddress:glActiveStencilFaceEXT");
     EXPECT_EQ(scripted.calls, expected);
     EXPECT_TRUE(glExtensions.entryPointMissing);
     EXPECT_EQ(glExtensions.glMultiTexCoord1fvARB, nullptr);
     EXPECT_NE(glExtensions.glMultiTexCoord3fvARB, nullptr);
 }
 
-TEST(QueryExtensions, ADriverWithoutMultitextureFetchesNoEntryPoint)
+TEST(QueryExtensions, ADriverWithoutMultitextureFetchesNoneOfItsEntryPoints)
 {
     // Mesa reads this when it makes its first context in the process.
     setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_multitexture -GL_EXT_bgra", 1);
@@ -81,8 +85,27 @@ TEST(QueryExtensions, ADriverWithoutMultitextureFetchesNoEntryPoint)
     scripted.install();
 
     EXPECT_TRUE(queryExtensions());
-    EXPECT_TRUE(scripted.calls.empty());
+    // Only the two-sided stencil's, which has nothing to do with multitexture.
+    const std::vector<std::string> stencilOnly{"getProcAddress:glActiveStencilFaceEXT"};
+    EXPECT_EQ(scripted.calls, listed("GL_EXT_stencil_two_side") ? stencilOnly : std::vector<std::string>{});
     EXPECT_FALSE(glExtensions.multitexture);
     EXPECT_FALSE(glExtensions.bgra);
     EXPECT_EQ(glExtensions.glActiveTextureARB, nullptr);
+}
+
+TEST(QueryExtensions, TwoSidedStencilWithoutItsEntryPointIsLeftAloneAndFailsNothing)
+{
+    GlTestWindow gl;
+    ASSERT_GL_READY(gl);
+    ASSERT_TRUE(listed("GL_EXT_stencil_two_side")) << "Mesa lists GL_EXT_stencil_two_side";
+    ASSERT_TRUE(queryExtensions());
+    ASSERT_TRUE(glExtensions.stencilTwoSide);
+    ScriptedPlatform scripted;
+    scripted.missingEntryPoints = {"glActiveStencilFaceEXT"};
+    scripted.install();
+
+    EXPECT_TRUE(queryExtensions());
+    EXPECT_FALSE(glExtensions.stencilTwoSide);
+    EXPECT_EQ(glExtensions.glActiveStencilFaceEXT, nullptr);
+    EXPECT_FALSE(glExtensions.entryPointMissing);
 }

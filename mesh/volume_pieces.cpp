@@ -1,0 +1,387 @@
+// A caster's volume in pieces, each counted only where it can count.
+//
+// A piece is a part of one object whose faces share no vertex with the rest
+// of it: a column's shaft, one slat of the pergola. When every edge of a
+// piece lies between two of its faces, run in opposite directions (the piece
+// is closed and consistently wound), its volume is closed by itself, and
+// along any ray its front and back faces pair off: the piece changes the
+// count only at pixels whose shown point lies inside its volume. Every shown
+// point lies in the scene's box (the scene says which), so a piece's volume
+// is drawn under a scissor box round the pixels of its part inside that box;
+// the fragments cut away would have added up to nothing. The triangles are
+// the same, so every fragment that is drawn is the fragment the whole volume
+// gives, and the pixels the box keeps get the same count.
+//
+// The part inside the box is bounded by the piece itself and by its sides
+// (each silhouette edge's quad out to infinity) clipped to the box; the far
+// cap lies at infinity, outside it. That is worked out when the volume is
+// built, as a box of the world per piece; each frame only takes its corners
+// to the window.
+//
+// A closed piece also need not be counted by z-fail. z-pass counts the
+// faces in front of the shown surface, z-fail those behind it; for a closed
+// volume the two sums are equal, fragment for fragment, wherever the ray
+// from the near plane to the surface starts outside the volume, and the
+// caps are never in front of a shown surface (the near cap lies on the
+// caster's own lit faces, the far cap at the far end of the depth range).
+// So a piece whose shadow cannot reach the near plane's rectangle is counted
+// by z-pass without caps, under the same projection and with the same sides:
+// the same count from fewer triangles. The others keep z-fail with caps.
+// Pieces that are not closed (a model with holes) are drawn whole, by z-fail,
+// as the volume always was.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <numeric>
+#include <type_traits>
+
+#include "mesh/mesh_model.h"
+
+namespace {
+
+// Union-find over an object's vertices.
+std::uint32_t rootOf(std::vector<std::uint32_t>& parent, std::uint32_t v)
+{
+    while (parent[v] != v) {
+        parent[v] = parent[parent[v]];
+        v = parent[v];
+    }
+    return v;
+}
+
+// Whether every edge of every face of the object has the face across it
+// running the same two vertices the other way, and that face points back.
+bool closedAndWound(const MeshObject& object)
+{
+    for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+        const std::uint16_t* corner = object.faces[f].index;
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t n = object.shadowFaces[f].neighbor[k];
+            if (n < 0 || static_cast<std::uint32_t>(n) >= object.faceCount || static_cast<std::uint32_t>(n) == f)
+                return false;
+            const std::uint16_t a = corner[k], b = corner[(k + 1) % 3];
+            const std::uint16_t* across = object.faces[n].index;
+            bool back = false;
+            for (int j = 0; j < 3; ++j)
+                if (across[j] == b && across[(j + 1) % 3] == a && object.shadowFaces[n].neighbor[j] == std::int32_t(f))
+                    back = true;
+            if (!back)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A homogeneous point: w = 1 for a position, 0 for a direction.
+struct Point4 {
+    float x, y, z, w;
+};
+
+// Adds to `reach` the part of the quad from the edge (to, from) out to
+// infinity away from the light that lies in `box`: the quad clipped to the
+// box's six faces (Sutherland and Hodgman), a face that leaves every corner
+// inside costing one test per corner.
+void clipSideWithin(Box3& reach, const Vector3& to, const Vector3& from, const Vector3& light, const Box3& box)
+{
+    Point4 first[10] = {{to.x, to.y, to.z, 1.0f},
+                        {to.x - light.x, to.y - light.y, to.z - light.z, 0.0f},
+                        {from.x - light.x, from.y - light.y, from.z - light.z, 0.0f},
+                        {from.x, from.y, from.z, 1.0f}};
+    Point4 second[10];
+    Point4* in = first;
+    Point4* out = second;
+    int count = 4;
+    const float low[3] = {box.low.x, box.low.y, box.low.z};
+    const float high[3] = {box.high.x, box.high.y, box.high.z};
+    float side[10];
+    for (int plane = 0; plane < 6 && count > 0; ++plane) {
+        const int axis = plane >> 1;
+        // Inside where side <= 0: c - high w for the upper face, low w - c for the lower.
+        bool cut = false;
+        for (int i = 0; i < count; ++i) {
+            const float c = axis == 0 ? in[i].x : axis == 1 ? in[i].y : in[i].z;
+            side[i] = plane & 1 ? low[axis] * in[i].w - c : c - high[axis] * in[i].w;
+            cut = cut || side[i] > 0.0f;
+        }
+        if (!cut)
+            continue;
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const int j = i + 1 == count ? 0 : i + 1;
+            if (side[i] <= 0.0f)
+                out[n++] = in[i];
+            if ((side[i] <= 0.0f) != (side[j] <= 0.0f)) {
+                const Point4& a = in[i];
+                const Point4& b = in[j];
+                const float t = side[i] / (side[i] - side[j]);
+                out[n++] = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), a.w + t * (b.w - a.w)};
+            }
+        }
+        count = n;
+        std::swap(in, out);
+    }
+    for (int i = 0; i < count; ++i)
+        if (in[i].w > 0.0f)
+            reach.add(Vector3{in[i].x / in[i].w, in[i].y / in[i].w, in[i].z / in[i].w});
+}
+
+// Where the ray from `p` away from the light leaves the box, and through
+// which face (axis times two, plus one for the upper side); -1 when it
+// does not leave it (p outside, or no direction).
+int leaveBox(const Vector3& p, const Vector3& light, const Box3& box, Vector3& exit)
+{
+    const float at[3] = {p.x, p.y, p.z};
+    const float d[3] = {p.x - light.x, p.y - light.y, p.z - light.z};
+    const float low[3] = {box.low.x, box.low.y, box.low.z};
+    const float high[3] = {box.high.x, box.high.y, box.high.z};
+    float t = 1e30f;
+    int face = -1;
+    for (int a = 0; a < 3; ++a) {
+        if (at[a] < low[a] || at[a] > high[a])
+            return -1;
+        if (d[a] > 0.0f) {
+            const float s = (high[a] - at[a]) / d[a];
+            if (s < t) {
+                t = s;
+                face = 2 * a + 1;
+            }
+        } else if (d[a] < 0.0f) {
+            const float s = (low[a] - at[a]) / d[a];
+            if (s < t) {
+                t = s;
+                face = 2 * a;
+            }
+        }
+    }
+    exit = {at[0] + t * d[0], at[1] + t * d[1], at[2] + t * d[2]};
+    return face;
+}
+
+// Adds to `reach` the part of the quad from the edge (to, from) out to
+// infinity away from the light that lies in `box`, beyond the edge itself
+// (which is the piece's, and in `reach` already). Where both rays leave
+// through the same face, that part is the quad between the edge and the two
+// points where they leave; otherwise it turns round an edge of the box and
+// is clipped out.
+void addSideWithin(Box3& reach, const Vector3& to, const Vector3& from, const Vector3& light, const Box3& box)
+{
+    Vector3 toExit, fromExit;
+    const int toFace = leaveBox(to, light, box, toExit);
+    const int fromFace = leaveBox(from, light, box, fromExit);
+    if (toFace < 0 || toFace != fromFace) {
+        clipSideWithin(reach, to, from, light, box);
+        return;
+    }
+    reach.add(toExit);
+    reach.add(fromExit);
+}
+
+}  // namespace
+
+void MeshModel::setSceneBox(const Box3& box, float lightReach)
+{
+    sceneBox = box;
+    sceneLightReach = lightReach;
+    volumeCurrent = false;
+}
+
+void MeshModel::findVolumePieces()
+{
+    pieces.clear();
+    pieceFaces.clear();
+    vertexPieces.assign(pointCount, NO_PIECE);
+    litOffsets.assign(objects.size(), 0);
+    std::uint32_t base = 0;
+    std::uint32_t flags = 0;
+    for (std::uint32_t o = 0; o < objects.size(); ++o) {
+        const MeshObject& object = objects[o];
+        litOffsets[o] = flags;
+        if (object.shadowFaces)
+            flags += object.faceCount + 1;
+        if (!object.vertices)
+            continue;
+        const std::uint32_t objectBase = base;
+        base += object.vertexCount;
+        if (!object.faces || !object.shadowFaces || object.faceCount == 0)
+            continue;
+
+        // Vertices joined by faces. An object that is not closed stays
+        // whole: its faces all go to the piece of the first one.
+        const bool closed = closedAndWound(object);
+        std::vector<std::uint32_t> parent(object.vertexCount);
+        std::iota(parent.begin(), parent.end(), 0u);
+        if (closed) {
+            for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+                const std::uint16_t* corner = object.faces[f].index;
+                for (int k = 1; k < 3; ++k)
+                    parent[rootOf(parent, corner[k])] = rootOf(parent, corner[0]);
+            }
+        }
+        auto pieceKey = [&](std::uint32_t f) { return closed ? rootOf(parent, object.faces[f].index[0]) : 0u; };
+
+        // A piece per key, in the order of their first faces.
+        std::vector<std::uint32_t> pieceOfKey(object.vertexCount, NO_PIECE);
+        const std::uint32_t firstPiece = static_cast<std::uint32_t>(pieces.size());
+        std::vector<std::uint32_t> facesOf;
+        for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+            std::uint32_t& p = pieceOfKey[pieceKey(f)];
+            if (p == NO_PIECE) {
+                p = static_cast<std::uint32_t>(pieces.size());
+                VolumePiece piece;
+                piece.object = o;
+                piece.closed = closed;
+                pieces.push_back(piece);
+                facesOf.push_back(0);
+            }
+            ++facesOf[p - firstPiece];
+        }
+        // Faces piece by piece, each piece's in face order.
+        std::uint32_t next = static_cast<std::uint32_t>(pieceFaces.size());
+        for (std::uint32_t p = firstPiece; p < pieces.size(); ++p) {
+            pieces[p].firstFace = next;
+            next += facesOf[p - firstPiece];
+        }
+        pieceFaces.resize(next);
+        for (std::uint32_t f = 0; f < object.faceCount; ++f) {
+            VolumePiece& piece = pieces[pieceOfKey[pieceKey(f)]];
+            pieceFaces[piece.firstFace + piece.faceCount++] = f;
+            for (int k = 0; k < 3; ++k) {
+                const std::uint16_t v = object.faces[f].index[k];
+                vertexPieces[objectBase + v] = static_cast<std::uint32_t>(&piece - pieces.data());
+                piece.bounds.add(object.vertices[v]);
+            }
+        }
+    }
+}
+
+void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
+{
+    std::vector<std::uint32_t> objectBases(objects.size(), 0);
+    {
+        std::uint32_t base = 0;
+        for (std::uint32_t o = 0; o < objects.size(); ++o) {
+            objectBases[o] = base;
+            if (objects[o].vertices)
+                base += objects[o].vertexCount;
+        }
+    }
+    // The piece of a silhouette edge, or none for an edge that names a
+    // vertex the object does not have (a list changed by other hands).
+    auto pieceOf = [&](std::uint32_t o, const SilhouetteEdge& edge) {
+        if (edge.from >= objects[o].vertexCount || edge.to >= objects[o].vertexCount)
+            return NO_PIECE;
+        return vertexPieces[objectBases[o] + edge.from];
+    };
+
+    // Each piece's share of the sides, within the room there is.
+    sideRoom.assign(pieces.size(), 0);
+    for (std::uint32_t o = 0; o < objects.size(); ++o) {
+        if (!objects[o].vertices)
+            continue;
+        for (const SilhouetteEdge& edge : objects[o].silhouette) {
+            const std::uint32_t p = pieceOf(o, edge);
+            if (p != NO_PIECE)
+                sideRoom[p] += 6;
+        }
+    }
+    std::size_t at = 0;
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        sideRoom[p] = std::min<std::size_t>(sideRoom[p], room - at);
+        pieces[p].firstSide = at;
+        pieces[p].sideCount = 0;
+        at += sideRoom[p];
+    }
+    volumeSides = at;
+
+    // Everything shown lies in the scene's box or near the light.
+    Box3 box = sceneBox;
+    if (!box.empty()) {
+        const float r = sceneLightReach;
+        box.add(Vector3{light.x - r, light.y - r, light.z - r});
+        box.add(Vector3{light.x + r, light.y + r, light.z + r});
+    }
+    for (VolumePiece& piece : pieces)
+        piece.reach = box.empty() ? Box3{} : piece.bounds;
+
+    auto write = [&](auto* out) {
+        using Index = std::remove_pointer_t<decltype(out)>;
+        for (std::uint32_t o = 0; o < objects.size(); ++o) {
+            const MeshObject& object = objects[o];
+            if (!object.vertices)
+                continue;
+            for (const SilhouetteEdge& edge : object.silhouette) {
+                const std::uint32_t p = pieceOf(o, edge);
+                if (p == NO_PIECE || pieces[p].sideCount == sideRoom[p])
+                    continue;
+                VolumePiece& piece = pieces[p];
+                Index* side = out + piece.firstSide + piece.sideCount;
+                const Index to = static_cast<Index>(objectBases[o] + edge.to);
+                const Index from = static_cast<Index>(objectBases[o] + edge.from);
+                const Index toFar = static_cast<Index>(to + pointCount);
+                const Index fromFar = static_cast<Index>(from + pointCount);
+                side[0] = toFar;
+                side[1] = to;
+                side[2] = fromFar;
+                side[3] = fromFar;
+                side[4] = to;
+                side[5] = from;
+                piece.sideCount += 6;
+                if (!box.empty())
+                    addSideWithin(piece.reach, object.vertices[edge.to], object.vertices[edge.from], light, box);
+            }
+        }
+        // The caps, piece after piece: lit faces where they are, the others at infinity.
+        std::size_t cap = volumeSides;
+        for (VolumePiece& piece : pieces) {
+            const MeshObject& object = objects[piece.object];
+            const std::uint32_t base = objectBases[piece.object];
+            const std::uint8_t* lit = lightFacing + litOffsets[piece.object];
+            piece.firstCap = cap;
+            for (std::uint32_t i = 0; i < piece.faceCount; ++i) {
+                const std::uint32_t f = pieceFaces[piece.firstFace + i];
+                const std::uint32_t offset = lit[f] ? base : base + pointCount;
+                const std::uint16_t* corner = object.faces[f].index;
+                out[cap++] = static_cast<Index>(offset + corner[0]);
+                out[cap++] = static_cast<Index>(offset + corner[1]);
+                out[cap++] = static_cast<Index>(offset + corner[2]);
+            }
+            piece.capCount = cap - piece.firstCap;
+        }
+        volume.count = cap;
+    };
+    if (volume.wide)
+        write(volume.wide);
+    else
+        write(volume.narrow);
+}
+
+void MeshModel::drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method)
+{
+    if (!castsShadow)
+        return;
+    if (!volumeCurrent || volumeLight.x != light.x || volumeLight.y != light.y || volumeLight.z != light.z)
+        buildShadowVolume(light);
+    if (!volume.ready())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(4, GL_FLOAT, 0, points);
+    glEnable(GL_SCISSOR_TEST);
+    for (const VolumePiece& piece : pieces) {
+        const bool zPass = view.zPassOnly || (piece.closed && !view.nearPlaneMayBeShadowed(piece.bounds, light));
+        if (zPass != (method == CountMethod::ZPass))
+            continue;
+        // z-pass goes wrong where the near plane cuts a volume, and those
+        // wrong counts reach pixels whose surface is outside the volume.
+        const bool wholeWindow = !piece.closed || piece.reach.empty() ||
+                                 (view.zPassOnly && view.nearPlaneMayBeShadowed(piece.bounds, light));
+        PixelBox box{view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]};
+        if (!wholeWindow && !view.pixelsOf(piece.reach, box))
+            continue;
+        glScissor(box.x, box.y, box.width, box.height);
+        volume.draw(piece.firstSide, piece.sideCount);
+        if (!zPass)
+            volume.draw(piece.firstCap, piece.capCount);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
