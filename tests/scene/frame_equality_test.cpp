@@ -162,7 +162,9 @@ const Pose POSES[] = {
      SIX, ""},
     {"ColumnAtTheNearPlaneZPass", View::Placed, {-1.263f, -1.0f, -3.468f}, {-1.263f, -1.0f, 0.0f},
      {-1.1f, 3.0f, -4.9f}, SIX, "Z"},
-    // High over the wall, looking out past the end of the ground.
+    // High over the courtyard, looking out over the wall and past the end of
+    // the ground, the light low among the casters: their shadows run out
+    // past the walls, and the pergola's rises round the eye.
     {"AboveTheWallsLookingOut", View::Placed, {3.0f, 6.0f, 2.0f}, {24.0f, -2.0f, 12.0f}, {0.6f, -1.3f, 1.9f},
      SIX, ""},
     // The light low beside the columns: their shadows run flat over the

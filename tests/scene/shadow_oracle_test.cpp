@@ -220,6 +220,13 @@ const Pose SHIPPED_POSES[] = {
     {"LightBetweenColumnsAndFountain", View::Placed, {9.5, 1.2, 2.0}, {0, -1.5, -0.5}, {2.7, -0.5, 0}, false,
      false},
     {"AllSixCasters", View::Start, {}, {}, {4.1, 3, -2.9}, true, false},
+    // A column's shaft 0.13 in front of the eye, cut by the near plane.
+    {"ColumnAtTheNearPlane", View::Placed, {-1.263, -1.0, -3.468}, {-1.263, -1.0, 0.0}, {-1.1, 3, -4.9}, true, true},
+    // High over the courtyard, looking out over the wall, the light low
+    // among the casters: their shadows run out past the walls, and the
+    // pergola's rises round the eye.
+    {"AboveTheWallsLookingOut", View::Placed, {3, 6, 2}, {20, -2, 3}, {0.6, -1.3, 1.9}, true, true},
+    {"ShadowsPastTheWalls", View::Placed, {-18, 3, -6}, {10, -1.5, 2}, {4.5, -1.2, 0.5}, true, false},
 };
 
 class ShippedScene : public SceneShadows, public testing::WithParamInterface<Pose> {};
