@@ -88,9 +88,8 @@ int WinMain(InstanceHandle moduleInstance, InstanceHandle, char*, int)
             break;
 
         // Minimised, the program sleeps until the next message (the window
-        // restored, a key, the quit) instead of turning round at once. The
-        // frame timer goes on meanwhile, so the first frame after it measures
-        // the whole time since the last one, as after any slow frame.
+        // restored, a key, the quit) instead of turning round at once; the
+        // restore starts the frame timer afresh (window_proc.cpp).
         if (!active)
             platform().waitMessage();
     }

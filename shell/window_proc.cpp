@@ -11,10 +11,17 @@ LResult windowProc(WindowHandle window, std::uint32_t message, WParam wParam, LP
         if (scene)
             scene->resize(loWord(static_cast<std::uintptr_t>(lParam)), hiWord(static_cast<std::uintptr_t>(lParam)));
         return 0;
-    case WM_ACTIVATE:
+    case WM_ACTIVATE: {
         // Only minimising stops the drawing; a window that merely loses the focus goes on.
+        const bool wasActive = active;
         active = hiWord(wParam) == 0;
+        // Restored: the time spent minimised was no frame's, so the next
+        // frame measures from now, and the light and the camera go on from
+        // where they stood instead of jumping.
+        if (active && !wasActive && scene)
+            scene->timer.restart();
         return 0;
+    }
     case WM_CLOSE:
         platform().postQuitMessage(0);
         return 0;

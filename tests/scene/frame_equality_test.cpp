@@ -56,6 +56,7 @@ namespace {
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
+constexpr float FRAME_RATE = 50.0f;
 
 // Everything a frame leaves in the back buffer, as bytes.
 struct Buffers {
@@ -251,8 +252,12 @@ protected:
         lightRotating = pose.turning;
         hold(pose.keys, true);
 
-        scene->frame();
-        scene->frame();
+        // Each frame turns the light by the time the one before it took; a
+        // fixed time turns it the same way in every run and build.
+        for (int k = 0; k < 2; ++k) {
+            scene->frameRate = FRAME_RATE;
+            scene->frame();
+        }
         const Buffers ours = Buffers::read();
         const FrameBuffers shown = FrameBuffers::read(WIDTH, HEIGHT);
         lightRotating = false;

@@ -98,6 +98,26 @@ TEST_F(WindowProcTest, OnlyMinimisingStopsTheDrawing)
     EXPECT_TRUE(active);
 }
 
+TEST_F(WindowProcTest, ARestoredWindowMeasuresTheNextFrameFromTheRestore)
+{
+    Scene built;
+    scene = &built;
+    const std::int64_t second = platform.counterFrequency;
+    // Focus lost and found without minimising: the frames go on, the timer too.
+    windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_INACTIVE, 0), 0);
+    platform.counter += second / 50;
+    windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_ACTIVE, 0), 0);
+    EXPECT_NEAR(built.timer.elapsed(), 0.02, 1e-6);
+    // Five seconds minimised, then 10 ms after the restore.
+    built.timer.restart();
+    windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_INACTIVE, 1), 0);
+    platform.counter += 5 * second;
+    windowProc(nullptr, WM_ACTIVATE, makeWParam(WA_ACTIVE, 0), 0);
+    platform.counter += second / 100;
+    EXPECT_NEAR(built.timer.elapsed(), 0.01, 1e-6) << "the light would turn by the time spent minimised";
+    scene = nullptr;
+}
+
 TEST_F(WindowProcTest, SizesReachTheSceneOnlyWhenOneExists)
 {
     EXPECT_EQ(windowProc(nullptr, WM_SIZE, 0, makeLParam(640, 480)), 0);
