@@ -131,8 +131,8 @@ frame_rows_of() {
   passes_ms=$(awk -v a="$passes" 'BEGIN { printf "%.1f", 1000 / a }')
   rest_ms=$(awk -v a="$no_volumes" 'BEGIN { printf "%.1f", 1000 / a }')
   echo "| profile of the shadowed frame, its passes one by one (depth, volumes, lit) | $passes_ms ms | | | |"
-  echo "| profile: filling the shadow volumes into the stencil buffer | $fill_ms ms | | $(share "$fill_ms" "$passes_ms") | |"
-  echo "| profile: vertex work of the shadow volumes (drawn, cut to one pixel) | $vertex_ms ms | | $(share "$vertex_ms" "$passes_ms") | |"
+  echo "| profile: setting up, binning and filling the shadow volumes into the stencil buffer | $fill_ms ms | | $(share "$fill_ms" "$passes_ms") | |"
+  echo "| profile: vertex work of the shadow volumes (sent and clipped, discarded before the rasteriser) | $vertex_ms ms | | $(share "$vertex_ms" "$passes_ms") | |"
   echo "| profile: depth pass and lit pass | $rest_ms ms | | $(share "$rest_ms" "$passes_ms") | |"
   echo "| profile: refresh of the six casters' shadow data for a moving light (none while it is still) | $refresh ms | | $(share "$refresh" "$passes_ms") | |"
 }

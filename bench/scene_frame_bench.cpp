@@ -14,9 +14,10 @@
 //   passes       depth pass, volume pass, lit pass (within about a tenth
 //                of shadowed)
 //   no-volumes   depth pass and lit pass only
-//   no-fill      all three, the volumes cut to one pixel by the scissor, so
-//                their vertices are still transformed and set up but almost
-//                nothing is filled
+//   no-fill      all three, the volumes sent but discarded before the
+//                rasteriser (GL_RASTERIZER_DISCARD), so their vertices are
+//                still transformed and clipped but nothing is set up, binned
+//                or filled
 //   no-text      passes without the frame rate and the status line
 // and Scene::frame in the program's other two states:
 //   z-pass        with Z held: z-pass counting, no caps, finite far plane
@@ -33,6 +34,7 @@
 //
 //   scene_frame_bench [--blocks=N] [--seconds=S] [--picture] [--only=KINDS]
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,7 +194,7 @@ void unshadowedFrame(Scene& scene)
 // The passes of drawShadowedScene, one by one, for the profile. Without
 // volumes the volume pass is given no casters, so it still leaves the state
 // the lit pass needs and redraws the marker. Unfilled, the whole volume pass
-// runs under a one-pixel scissor (the marker's redraw with it).
+// is discarded before the rasteriser (the marker's redraw with it).
 enum class Volumes { DRAWN, LEFT_OUT, UNFILLED };
 enum class Text { SHOWN, LEFT_OUT };
 
@@ -201,12 +203,10 @@ void passesFrame(Scene& scene, Volumes volumes, Text text = Text::SHOWN)
     beginFrame(scene);
     const ShownCasters casters = shownCasters(scene);
     depthPass(scene, casters, lightPosition);
-    if (volumes == Volumes::UNFILLED) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
+    if (volumes == Volumes::UNFILLED)
+        glEnable(GL_RASTERIZER_DISCARD);
     volumePass(scene, volumes == Volumes::LEFT_OUT ? ShownCasters{} : casters, lightPosition, false);
-    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_RASTERIZER_DISCARD);
     litPass(scene, casters);
     if (text == Text::SHOWN)
         endFrame(scene);

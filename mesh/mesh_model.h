@@ -110,7 +110,8 @@ public:
     // piece (volume_pieces.cpp), each under a scissor box round the pixels
     // it can change: with CountMethod::ZPass the pieces that view counts by
     // z-pass (their sides), with CountMethod::ZFail the others (sides and
-    // caps). Leaves the scissor test off.
+    // caps), within the scissor box if the scissor test is on. Leaves the
+    // scissor test as it found it, with the box cut to the viewport.
     enum class CountMethod { ZPass, ZFail };
     void drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method);
     // The box of every object's vertices (empty without any).

@@ -374,14 +374,17 @@ void MeshModel::drawCountedVolume(const Vector3& light, const VolumeView& view, 
         // wrong counts reach pixels whose surface is outside the volume.
         const bool wholeWindow = !piece.closed || piece.reach.empty() ||
                                  (view.zPassOnly && view.nearPlaneMayBeShadowed(piece.bounds, light));
-        PixelBox box{view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]};
-        if (!wholeWindow && !view.pixelsOf(piece.reach, box))
+        PixelBox box = view.drawn;
+        if (wholeWindow ? box.width <= 0 || box.height <= 0 : !view.pixelsOf(piece.reach, box))
             continue;
         glScissor(box.x, box.y, box.width, box.height);
         volume.draw(piece.firstSide, piece.sideCount);
         if (!zPass)
             volume.draw(piece.firstCap, piece.capCount);
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (view.scissored)
+        glScissor(view.drawn.x, view.drawn.y, view.drawn.width, view.drawn.height);
+    else
+        glDisable(GL_SCISSOR_TEST);
     glDisableClientState(GL_VERTEX_ARRAY);
 }

@@ -134,6 +134,16 @@ VolumeView VolumeView::current(bool zPassOnly)
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetIntegerv(GL_VIEWPORT, view.viewport);
+    view.drawn = {view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3]};
+    view.scissored = glIsEnabled(GL_SCISSOR_TEST);
+    if (view.scissored) {
+        GLint box[4];
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        const int x0 = std::max(box[0], view.drawn.x), y0 = std::max(box[1], view.drawn.y);
+        const int x1 = std::min(box[0] + box[2], view.drawn.x + view.drawn.width);
+        const int y1 = std::min(box[1] + box[3], view.drawn.y + view.drawn.height);
+        view.drawn = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
     double clip[16];
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row) {
@@ -163,7 +173,7 @@ VolumeView VolumeView::current(bool zPassOnly)
 
 bool VolumeView::pixelsOf(const Box3& box, PixelBox& pixels) const
 {
-    if (box.empty() || viewport[2] <= 0 || viewport[3] <= 0)
+    if (box.empty() || viewport[2] <= 0 || viewport[3] <= 0 || drawn.width <= 0 || drawn.height <= 0)
         return false;
     // The box's corners in clip coordinates, and how far each lies in front
     // of the near plane (z + w).
@@ -203,17 +213,17 @@ bool VolumeView::pixelsOf(const Box3& box, PixelBox& pixels) const
         }
     if (!any && !unbounded)
         return false;
-    const int left = viewport[0], bottom = viewport[1];
-    const int right = viewport[0] + viewport[2] - 1, top = viewport[1] + viewport[3] - 1;
+    const int left = drawn.x, bottom = drawn.y;
+    const int right = drawn.x + drawn.width - 1, top = drawn.y + drawn.height - 1;
     int x0 = left, x1 = right, y0 = bottom, y1 = top;
     if (!unbounded) {
         // Pixel i is covered when its centre i + 0.5 lies within the extent.
         auto first = [](double low) { return static_cast<int>(std::ceil(std::max(low - 0.5 - PIXEL_SLACK, -1e9))); };
         auto last = [](double high) { return static_cast<int>(std::floor(std::min(high - 0.5 + PIXEL_SLACK, 1e9))); };
-        x0 = std::max(left, first(left + (xLow + 1.0) * 0.5 * viewport[2]));
-        x1 = std::min(right, last(left + (xHigh + 1.0) * 0.5 * viewport[2]));
-        y0 = std::max(bottom, first(bottom + (yLow + 1.0) * 0.5 * viewport[3]));
-        y1 = std::min(top, last(bottom + (yHigh + 1.0) * 0.5 * viewport[3]));
+        x0 = std::max(left, first(viewport[0] + (xLow + 1.0) * 0.5 * viewport[2]));
+        x1 = std::min(right, last(viewport[0] + (xHigh + 1.0) * 0.5 * viewport[2]));
+        y0 = std::max(bottom, first(viewport[1] + (yLow + 1.0) * 0.5 * viewport[3]));
+        y1 = std::min(top, last(viewport[1] + (yHigh + 1.0) * 0.5 * viewport[3]));
     }
     if (x0 > x1 || y0 > y1)
         return false;

@@ -26,15 +26,17 @@ struct PixelBox {
 struct VolumeView {
     float clip[16] = {};        // projection times modelview, column-major
     int viewport[4] = {};       // x, y, width, height
+    PixelBox drawn;             // the pixels drawing reaches: the viewport, or the scissor box within it
+    bool scissored = false;     // the scissor test was on, with that box
     Vector3 nearCorners[4];     // the near plane's rectangle in the world
     bool zPassOnly = false;     // every volume is counted by z-pass (Z held)
 
-    // The view that GL's current matrices and viewport draw in.
+    // The view that GL's current matrices, viewport and scissor test draw in.
     static VolumeView current(bool zPassOnly);
 
     // The pixels whose centres the part of `box` in front of the near plane
-    // can cover, within the viewport; false when that part is empty or
-    // falls outside the viewport.
+    // can cover, within `drawn`; false when that part is empty or falls
+    // outside.
     bool pixelsOf(const Box3& box, PixelBox& pixels) const;
 
     // False only when no point of the near plane's rectangle can lie in the

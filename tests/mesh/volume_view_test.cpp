@@ -19,6 +19,7 @@ VolumeView identityView(int width, int height)
         view.clip[5 * i] = 1.0f;
     view.viewport[2] = width;
     view.viewport[3] = height;
+    view.drawn = {0, 0, width, height};
     return view;
 }
 
@@ -94,6 +95,7 @@ TEST(VolumeView, ABoxThroughTheEyesPlaneTakesTheWholeWindow)
     view.viewport[1] = 20;
     view.viewport[2] = 64;
     view.viewport[3] = 48;
+    view.drawn = {10, 20, 64, 48};
     PixelBox pixels;
     ASSERT_TRUE(view.pixelsOf(box({-1.0f, -1.0f, -5.0f}, {1.0f, 1.0f, -2.0f}), pixels));
     EXPECT_GT(pixels.width, 0);
@@ -173,4 +175,21 @@ TEST(VolumeView, TheCurrentViewIsGlsProjectionTimesModelviewWithItsNearRectangle
     EXPECT_EQ(pixels.y, 23);
     EXPECT_EQ(pixels.width, 2);
     EXPECT_EQ(pixels.height, 2);
+    EXPECT_FALSE(view.scissored);
+
+    // Under a scissor box (cut to the viewport), only the pixels within it.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(32, 10, 100, 14);
+    const VolumeView scissored = VolumeView::current(false);
+    glDisable(GL_SCISSOR_TEST);
+    EXPECT_TRUE(scissored.scissored);
+    EXPECT_EQ(scissored.drawn.x, 32);
+    EXPECT_EQ(scissored.drawn.y, 10);
+    EXPECT_EQ(scissored.drawn.width, 32);
+    EXPECT_EQ(scissored.drawn.height, 14);
+    ASSERT_TRUE(scissored.pixelsOf(box({-0.1f, -0.1f, 0.0f}, {0.1f, 0.1f, 0.0f}), pixels));
+    EXPECT_EQ(pixels.x, 32);
+    EXPECT_EQ(pixels.y, 23);
+    EXPECT_EQ(pixels.width, 1);
+    EXPECT_EQ(pixels.height, 1);
 }
