@@ -135,6 +135,9 @@ public:
 private:
     void copyNeighbors();
     void prepareDrawing();
+    // Builds the volume for `light` unless it is built for it already;
+    // false when there is none to draw.
+    bool volumeFor(const Vector3& light);
     void findVolumePieces();
     void writeVolumePieces(const Vector3& light, std::size_t room);
     bool drawsTextured(const MeshObject& object) const;

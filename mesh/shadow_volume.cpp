@@ -52,13 +52,18 @@ void MeshModel::buildShadowVolume(const Vector3& light)
     volumeCurrent = true;
 }
 
-void MeshModel::drawShadowVolume(const Vector3& light, bool drawCaps)
+bool MeshModel::volumeFor(const Vector3& light)
 {
     if (!castsShadow)
-        return;
+        return false;
     if (!volumeCurrent || volumeLight.x != light.x || volumeLight.y != light.y || volumeLight.z != light.z)
         buildShadowVolume(light);
-    if (!volume.ready())
+    return volume.ready();
+}
+
+void MeshModel::drawShadowVolume(const Vector3& light, bool drawCaps)
+{
+    if (!volumeFor(light))
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, points);

@@ -357,11 +357,7 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
 
 void MeshModel::drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method)
 {
-    if (!castsShadow)
-        return;
-    if (!volumeCurrent || volumeLight.x != light.x || volumeLight.y != light.y || volumeLight.z != light.z)
-        buildShadowVolume(light);
-    if (!volume.ready())
+    if (!volumeFor(light))
         return;
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(4, GL_FLOAT, 0, points);

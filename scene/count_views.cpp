@@ -55,6 +55,7 @@
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
 #include "platform/virtual_keys.h"
+#include "scene/clip_space.h"
 #include "scene/scene.h"
 #include "scene/shadow_passes.h"
 #include "state/key_state.h"
@@ -68,29 +69,6 @@ constexpr GLint SHADOWED_MARK = 64;   // the frame's method shadows the pixel; t
 constexpr GLint LIT_MARK = 192;       // the frame's method lights the pixel
 constexpr GLuint VERDICT_BIT = 0x80;
 constexpr GLuint COUNT_BITS = 0x7F;
-
-// Both matrices at identity while it lives; the modelview is current after.
-class ClipSpace {
-public:
-    ClipSpace()
-    {
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-    }
-    ~ClipSpace()
-    {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-    }
-    ClipSpace(const ClipSpace&) = delete;
-    ClipSpace& operator=(const ClipSpace&) = delete;
-};
 
 void windowQuad()
 {

@@ -37,6 +37,7 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_model.h"
+#include "scene/clip_space.h"
 #include "scene/count_views.h"
 #include "scene/scene.h"
 #include "state/extensions.h"
@@ -147,22 +148,13 @@ void countBothFaces(const ShownCasters& casters, const Vector3& light, const Vol
 // A quad over the whole window at the far end of the depth range.
 void farQuad()
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const ClipSpace clip;
     glBegin(GL_QUADS);
     glVertex3f(-1.0f, -1.0f, 1.0f);
     glVertex3f(1.0f, -1.0f, 1.0f);
     glVertex3f(1.0f, 1.0f, 1.0f);
     glVertex3f(-1.0f, 1.0f, 1.0f);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace
