@@ -51,6 +51,8 @@ struct AdjacencyWork {
     std::uint32_t* stamp = nullptr;        // per higher index: bucket + 1 that last used it
     std::uint32_t* firstFace = nullptr;    // per higher index: first face of the group
     std::uint32_t* lastFace = nullptr;     // per higher index: last face of the group
+    std::uint32_t* members = nullptr;      // per higher index: edges in the group
+    std::int32_t* turn = nullptr;          // per higher index: edges run low to high, less those run back
 
     ~AdjacencyWork()
     {
@@ -59,6 +61,8 @@ struct AdjacencyWork {
         delete[] stamp;
         delete[] firstFace;
         delete[] lastFace;
+        delete[] members;
+        delete[] turn;
     }
 
     bool make(std::uint32_t vertices, std::uint32_t slots)
@@ -68,11 +72,16 @@ struct AdjacencyWork {
         stamp = new (std::nothrow) std::uint32_t[vertices];
         firstFace = new (std::nothrow) std::uint32_t[vertices];
         lastFace = new (std::nothrow) std::uint32_t[vertices];
-        return bucketStart && order && stamp && firstFace && lastFace;
+        members = new (std::nothrow) std::uint32_t[vertices];
+        turn = new (std::nothrow) std::int32_t[vertices];
+        return bucketStart && order && stamp && firstFace && lastFace && members && turn;
     }
 };
 
-void linkObject(const MeshObject& object, AdjacencyWork& work)
+// Links the object's faces, and says whether it is closed and consistently
+// wound: every edge shared by exactly two faces, which run it in opposite
+// directions.
+bool linkObject(const MeshObject& object, AdjacencyWork& work)
 {
     const MeshFace* faces = object.faces;
     ShadowFace* shadow = object.shadowFaces;
@@ -94,6 +103,7 @@ void linkObject(const MeshObject& object, AdjacencyWork& work)
         work.order[start[edgeKey(faces[slot / 3], static_cast<int>(slot % 3)).low]++] = slot;
 
     std::fill(work.stamp, work.stamp + vertices, 0u);
+    bool closed = true;
     std::uint32_t begin = 0;
     for (std::uint32_t low = 0; low < vertices; ++low) {
         const std::uint32_t end = start[low];
@@ -105,8 +115,12 @@ void linkObject(const MeshObject& object, AdjacencyWork& work)
             if (work.stamp[high] != mark) {
                 work.stamp[high] = mark;
                 work.firstFace[high] = face;
+                work.members[high] = 0;
+                work.turn[high] = 0;
             }
             work.lastFace[high] = face;
+            ++work.members[high];
+            work.turn[high] += faces[face].index[slot % 3] == low ? 1 : -1;
         }
         for (std::uint32_t i = begin; i < end; ++i) {
             std::uint32_t slot = work.order[i];
@@ -120,15 +134,18 @@ void linkObject(const MeshObject& object, AdjacencyWork& work)
             else if (last != face)
                 neighbor = static_cast<std::int32_t>(last);
             shadow[face].neighbor[slot % 3] = neighbor;
+            closed = closed && high != low && work.members[high] == 2 && work.turn[high] == 0 && first != last;
         }
         begin = end;
     }
+    return closed;
 }
 
 }  // namespace
 
 void MeshModel::buildAdjacency()
 {
+    closedObjects.assign(objects.size(), false);
     std::uint32_t mostFaces = 0;
     for (MeshObject& object : objects) {
         if (!object.shadowFaces)
@@ -150,9 +167,9 @@ void MeshModel::buildAdjacency()
         copyNeighbors();
         return;
     }
-    for (const MeshObject& object : objects)
-        if (object.shadowFaces && object.faces)
-            linkObject(object, work);
+    for (std::size_t o = 0; o < objects.size(); ++o)
+        if (objects[o].shadowFaces && objects[o].faces)
+            closedObjects[o] = linkObject(objects[o], work);
     copyNeighbors();
 }
 

@@ -214,6 +214,7 @@ private:
     std::vector<std::uint32_t> pieceFaces;    // face indices of their objects, piece by piece
     std::vector<std::uint32_t> vertexPieces;  // per point of the first half: its piece, or NO_PIECE
     std::vector<std::uint32_t> litOffsets;    // per object: where its flags start in lightFacing
+    std::vector<bool> closedObjects;          // per object: closed and consistently wound (buildAdjacency)
     std::vector<std::size_t> sideRoom;        // per piece: the side indices it may take in this build
     Box3 sceneBox;                            // empty until the scene sets it: no scissor
     float sceneLightReach = 0.0f;

@@ -39,38 +39,44 @@
 
 namespace {
 
-// Union-find over an object's vertices.
-std::uint32_t rootOf(std::vector<std::uint32_t>& parent, std::uint32_t v)
-{
-    while (parent[v] != v) {
-        parent[v] = parent[parent[v]];
-        v = parent[v];
-    }
-    return v;
-}
+// Disjoint sets of an object's vertices (union by size, path halving).
+class VertexSets {
+public:
+    explicit VertexSets(std::uint32_t count) : parent(count), size(count, 1) { std::iota(parent.begin(), parent.end(), 0u); }
 
-// Whether every edge of every face of the object has the face across it
-// running the same two vertices the other way, and that face points back.
-bool closedAndWound(const MeshObject& object)
-{
-    for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-        const std::uint16_t* corner = object.faces[f].index;
-        for (int k = 0; k < 3; ++k) {
-            const std::int32_t n = object.shadowFaces[f].neighbor[k];
-            if (n < 0 || static_cast<std::uint32_t>(n) >= object.faceCount || static_cast<std::uint32_t>(n) == f)
-                return false;
-            const std::uint16_t a = corner[k], b = corner[(k + 1) % 3];
-            const std::uint16_t* across = object.faces[n].index;
-            bool back = false;
-            for (int j = 0; j < 3; ++j)
-                if (across[j] == b && across[(j + 1) % 3] == a && object.shadowFaces[n].neighbor[j] == std::int32_t(f))
-                    back = true;
-            if (!back)
-                return false;
+    std::uint32_t find(std::uint32_t v)
+    {
+        while (parent[v] != v) {
+            parent[v] = parent[parent[v]];
+            v = parent[v];
         }
+        return v;
     }
-    return true;
-}
+
+    // Every vertex straight under its root, for root() to read.
+    void flatten()
+    {
+        for (std::uint32_t v = 0; v < parent.size(); ++v)
+            parent[v] = find(v);
+    }
+    std::uint32_t root(std::uint32_t v) const { return parent[v]; }
+
+    void join(std::uint32_t a, std::uint32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a == b)
+            return;
+        if (size[a] < size[b])
+            std::swap(a, b);
+        parent[b] = a;
+        size[a] += size[b];
+    }
+
+private:
+    std::vector<std::uint32_t> parent;
+    std::vector<std::uint32_t> size;
+};
 
 // A homogeneous point: w = 1 for a position, 0 for a direction.
 struct Point4 {
@@ -207,24 +213,26 @@ void MeshModel::findVolumePieces()
 
         // Vertices joined by faces. An object that is not closed stays
         // whole: its faces all go to the piece of the first one.
-        const bool closed = closedAndWound(object);
-        std::vector<std::uint32_t> parent(object.vertexCount);
-        std::iota(parent.begin(), parent.end(), 0u);
+        const bool closed = o < closedObjects.size() && closedObjects[o];
+        std::vector<std::uint32_t> faceKey(object.faceCount, 0);
         if (closed) {
+            VertexSets sets(object.vertexCount);
             for (std::uint32_t f = 0; f < object.faceCount; ++f) {
                 const std::uint16_t* corner = object.faces[f].index;
-                for (int k = 1; k < 3; ++k)
-                    parent[rootOf(parent, corner[k])] = rootOf(parent, corner[0]);
+                sets.join(corner[0], corner[1]);
+                sets.join(corner[0], corner[2]);
             }
+            sets.flatten();
+            for (std::uint32_t f = 0; f < object.faceCount; ++f)
+                faceKey[f] = sets.root(object.faces[f].index[0]);
         }
-        auto pieceKey = [&](std::uint32_t f) { return closed ? rootOf(parent, object.faces[f].index[0]) : 0u; };
 
         // A piece per key, in the order of their first faces.
         std::vector<std::uint32_t> pieceOfKey(object.vertexCount, NO_PIECE);
         const std::uint32_t firstPiece = static_cast<std::uint32_t>(pieces.size());
         std::vector<std::uint32_t> facesOf;
         for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-            std::uint32_t& p = pieceOfKey[pieceKey(f)];
+            std::uint32_t& p = pieceOfKey[faceKey[f]];
             if (p == NO_PIECE) {
                 p = static_cast<std::uint32_t>(pieces.size());
                 VolumePiece piece;
@@ -243,13 +251,16 @@ void MeshModel::findVolumePieces()
         }
         pieceFaces.resize(next);
         for (std::uint32_t f = 0; f < object.faceCount; ++f) {
-            VolumePiece& piece = pieces[pieceOfKey[pieceKey(f)]];
+            const std::uint32_t p = pieceOfKey[faceKey[f]];
+            VolumePiece& piece = pieces[p];
             pieceFaces[piece.firstFace + piece.faceCount++] = f;
-            for (int k = 0; k < 3; ++k) {
-                const std::uint16_t v = object.faces[f].index[k];
-                vertexPieces[objectBase + v] = static_cast<std::uint32_t>(&piece - pieces.data());
-                piece.bounds.add(object.vertices[v]);
-            }
+            for (int k = 0; k < 3; ++k)
+                vertexPieces[objectBase + object.faces[f].index[k]] = p;
+        }
+        for (std::uint32_t v = 0; v < object.vertexCount; ++v) {
+            const std::uint32_t p = vertexPieces[objectBase + v];
+            if (p != NO_PIECE)
+                pieces[p].bounds.add(object.vertices[v]);
         }
     }
 }

@@ -111,12 +111,6 @@ bool apart(const Vector3& axis, const Vector3 (&a)[N], const Vector3 (&b)[M])
 
 }  // namespace
 
-void Box3::add(const Vector3& p)
-{
-    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-}
-
 void Box3::add(const Box3& other)
 {
     if (other.empty())

@@ -3,6 +3,8 @@
 // near plane can lie inside a caster's volume.
 #pragma once
 
+#include <algorithm>
+
 #include "camera/vector3.h"
 
 // An axis-aligned box of the world.
@@ -11,7 +13,11 @@ struct Box3 {
     Vector3 high{-1e30f, -1e30f, -1e30f};
 
     bool empty() const { return low.x > high.x || low.y > high.y || low.z > high.z; }
-    void add(const Vector3& p);
+    void add(const Vector3& p)
+    {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
     void add(const Box3& other);
 };
 

@@ -240,28 +240,37 @@ TEST_F(CountedVolume, TwoPiecesOfAnObjectCountAsTheWholeVolumeInLessOfTheWindow)
 }
 
 // A cube with its top face missing is open: the light falls in through the
-// hole, and z-pass and z-fail count the leak differently. Such a piece is
-// counted whole, by z-fail, as it always was.
-TEST_F(CountedVolume, AnOpenObjectIsCountedWholeByZFail)
+// hole; with one face turned inside out its edges there run the same way
+// twice. z-pass and z-fail count such volumes differently, so such a piece
+// is counted whole, by z-fail, as it always was.
+TEST_F(CountedVolume, AnOpenOrWronglyWoundObjectIsCountedWholeByZFail)
 {
-    std::vector<Triangle> faces = cubeFaces();
-    std::vector<Triangle> open;
     const std::vector<Vector3> corners = cubeVertices({0, 2, 0}, 1);
-    for (const Triangle& face : faces) {
+    auto isTop = [&](const Triangle& face) {
         bool top = true;
         for (std::uint16_t corner : face)
             top = top && corners[corner].y > 2.5f;
-        if (!top)
+        return top;
+    };
+    std::vector<Triangle> open, flipped;
+    for (const Triangle& face : cubeFaces()) {
+        if (!isTop(face))
             open.push_back(face);
+        flipped.push_back(isTop(face) ? Triangle{face[0], face[2], face[1]} : face);
     }
-    ASSERT_EQ(open.size() + 2, faces.size()) << "the top's two triangles left out";
-    auto caster = load({corners}, {open});
-    caster->setSceneBox(sceneBox(*caster), 0.5f);
-    const Vector3 light{-4, 9, 1};
-    caster->updateLightFacing(light);
-    caster->buildSilhouette();
-    lookFrom(*caster, {2, 8, 9}, {1, 0, 0});
-    const auto whole = wholeByZFail(*caster, light);
-    ASSERT_NE(differences(wholeByZPass(*caster, light), whole), "") << "the two methods must see the hole apart";
-    EXPECT_EQ(differences(counted(*caster, light), whole), "");
+    ASSERT_EQ(open.size() + 2, flipped.size()) << "the top's two triangles left out";
+    const std::pair<const char*, std::vector<Triangle>> cases[] = {{"the top left out", open},
+                                                                   {"the top turned inside out", flipped}};
+    for (const auto& [what, faces] : cases) {
+        SCOPED_TRACE(what);
+        auto caster = load({corners}, {faces});
+        caster->setSceneBox(sceneBox(*caster), 0.5f);
+        const Vector3 light{-4, 9, 1};
+        caster->updateLightFacing(light);
+        caster->buildSilhouette();
+        lookFrom(*caster, {2, 8, 9}, {1, 0, 0});
+        const auto whole = wholeByZFail(*caster, light);
+        ASSERT_NE(differences(wholeByZPass(*caster, light), whole), "") << "the two methods must see it apart";
+        EXPECT_EQ(differences(counted(*caster, light), whole), "");
+    }
 }
