@@ -1,6 +1,6 @@
 # write_desktop_entry(TEMPLATE PROGRAM OUTPUT): the desktop entry with
 # Exec= naming PROGRAM, run at install time. The path is quoted as the
-# desktop entry specification asks (so a folder name with blanks works):
+# desktop entry format asks (so a folder name with blanks works):
 # inside the quotes ", `, $ and \ take a backslash, and every backslash of
 # the value is written twice, since the value is itself an escaped string.
 function(write_desktop_entry template program output)

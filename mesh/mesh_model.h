@@ -202,7 +202,6 @@ private:
         std::uint32_t object = 0;
         std::uint32_t firstFace = 0;  // into pieceFaces
         std::uint32_t faceCount = 0;
-        bool closed = false;          // its object is closed and consistently wound
         Box3 bounds;                  // of its vertices
         Box3 reach;                   // of its volume within the scene's box, for volumeLight; empty: anywhere
         std::size_t firstSide = 0;    // indices into `volume`
@@ -214,6 +213,7 @@ private:
     std::vector<std::uint32_t> pieceFaces;    // face indices of their objects, piece by piece
     std::vector<std::uint32_t> vertexPieces;  // per point of the first half: its piece, or NO_PIECE
     std::vector<std::uint32_t> litOffsets;    // per object: where its flags start in lightFacing
+    std::vector<std::uint32_t> pointOffsets;  // per object: where its vertices start in `points`
     std::vector<bool> closedObjects;          // per object: closed and consistently wound (buildAdjacency)
     std::vector<std::size_t> sideRoom;        // per piece: the side indices it may take in this build
     Box3 sceneBox;                            // empty until the scene sets it: no scissor

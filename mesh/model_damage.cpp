@@ -52,3 +52,8 @@ std::string groupedNumber(std::uint64_t value)
     }
     return grouped;
 }
+
+std::string bytesText(std::uint64_t count)
+{
+    return groupedNumber(count) + (count == 1 ? " byte" : " bytes");
+}

@@ -20,3 +20,6 @@ std::string chunkName(std::uint16_t id);
 
 // A count of bytes with its thousands grouped: "1,091".
 std::string groupedNumber(std::uint64_t value);
+
+// A number of bytes in words, grouped: "1 byte", "1,091 bytes".
+std::string bytesText(std::uint64_t count);

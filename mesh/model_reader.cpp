@@ -164,8 +164,7 @@ bool ModelReader::readHeader(Chunk& parent, Chunk& chunk)
             markDamaged(parent, "the file has " + groupedNumber(left(parent)) +
                                     " bytes, too few for the main chunk's 6-byte header");
         else
-            markDamaged(parent, chunkName(parent.id) + " ends in " + groupedNumber(left(parent)) +
-                                    (left(parent) == 1 ? " byte" : " bytes") + ", too few for a chunk header");
+            markDamaged(parent, chunkName(parent.id) + " ends in " + bytesText(left(parent)) + ", too few for a chunk header");
         return false;
     }
     std::uint8_t header[HEADER_SIZE];
@@ -181,8 +180,7 @@ bool ModelReader::readHeader(Chunk& parent, Chunk& chunk)
     }
     if (chunk.length < HEADER_SIZE) {
         chunk.bytesRead = 0;
-        markDamaged(chunk, chunkName(chunk.id) + " claims " + groupedNumber(chunk.length) +
-                               (chunk.length == 1 ? " byte" : " bytes") + ", less than its own 6-byte header");
+        markDamaged(chunk, chunkName(chunk.id) + " claims " + bytesText(chunk.length) + ", less than its own 6-byte header");
         return false;
     }
     if (chunk.length > left(parent)) {
@@ -207,8 +205,7 @@ bool ModelReader::readBytes(Chunk& chunk, void* into, std::uint32_t count)
     if (damaged)
         return false;
     if (count > left(chunk)) {
-        markDamaged(chunk, chunkName(chunk.id) + " holds " + groupedNumber(left(chunk)) +
-                               (left(chunk) == 1 ? " byte" : " bytes") + " of data, too few for its " +
+        markDamaged(chunk, chunkName(chunk.id) + " holds " + bytesText(left(chunk)) + " of data, too few for its " +
                                std::to_string(count) + "-byte count");
         return false;
     }

@@ -197,11 +197,15 @@ void MeshModel::findVolumePieces()
     pieceFaces.clear();
     vertexPieces.assign(pointCount, NO_PIECE);
     litOffsets.assign(objects.size(), 0);
+    pointOffsets.assign(objects.size(), 0);
+    // An object the adjacency has not looked at counts as open.
+    closedObjects.resize(objects.size(), false);
     std::uint32_t base = 0;
     std::uint32_t flags = 0;
     for (std::uint32_t o = 0; o < objects.size(); ++o) {
         const MeshObject& object = objects[o];
         litOffsets[o] = flags;
+        pointOffsets[o] = base;
         if (object.shadowFaces)
             flags += object.faceCount + 1;
         if (!object.vertices)
@@ -213,7 +217,7 @@ void MeshModel::findVolumePieces()
 
         // Vertices joined by faces. An object that is not closed stays
         // whole: its faces all go to the piece of the first one.
-        const bool closed = o < closedObjects.size() && closedObjects[o];
+        const bool closed = closedObjects[o];
         std::vector<std::uint32_t> faceKey(object.faceCount, 0);
         if (closed) {
             VertexSets sets(object.vertexCount);
@@ -237,7 +241,6 @@ void MeshModel::findVolumePieces()
                 p = static_cast<std::uint32_t>(pieces.size());
                 VolumePiece piece;
                 piece.object = o;
-                piece.closed = closed;
                 pieces.push_back(piece);
                 facesOf.push_back(0);
             }
@@ -267,21 +270,12 @@ void MeshModel::findVolumePieces()
 
 void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
 {
-    std::vector<std::uint32_t> objectBases(objects.size(), 0);
-    {
-        std::uint32_t base = 0;
-        for (std::uint32_t o = 0; o < objects.size(); ++o) {
-            objectBases[o] = base;
-            if (objects[o].vertices)
-                base += objects[o].vertexCount;
-        }
-    }
     // The piece of a silhouette edge, or none for an edge that names a
     // vertex the object does not have (a list changed by other hands).
     auto pieceOf = [&](std::uint32_t o, const SilhouetteEdge& edge) {
         if (edge.from >= objects[o].vertexCount || edge.to >= objects[o].vertexCount)
             return NO_PIECE;
-        return vertexPieces[objectBases[o] + edge.from];
+        return vertexPieces[pointOffsets[o] + edge.from];
     };
 
     // Each piece's share of the sides, within the room there is.
@@ -326,8 +320,8 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
                     continue;
                 VolumePiece& piece = pieces[p];
                 Index* side = out + piece.firstSide + piece.sideCount;
-                const Index to = static_cast<Index>(objectBases[o] + edge.to);
-                const Index from = static_cast<Index>(objectBases[o] + edge.from);
+                const Index to = static_cast<Index>(pointOffsets[o] + edge.to);
+                const Index from = static_cast<Index>(pointOffsets[o] + edge.from);
                 const Index toFar = static_cast<Index>(to + pointCount);
                 const Index fromFar = static_cast<Index>(from + pointCount);
                 side[0] = toFar;
@@ -345,7 +339,7 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
         std::size_t cap = volumeSides;
         for (VolumePiece& piece : pieces) {
             const MeshObject& object = objects[piece.object];
-            const std::uint32_t base = objectBases[piece.object];
+            const std::uint32_t base = pointOffsets[piece.object];
             const std::uint8_t* lit = lightFacing + litOffsets[piece.object];
             piece.firstCap = cap;
             for (std::uint32_t i = 0; i < piece.faceCount; ++i) {
@@ -374,13 +368,14 @@ void MeshModel::drawCountedVolume(const Vector3& light, const VolumeView& view, 
     glVertexPointer(4, GL_FLOAT, 0, points);
     glEnable(GL_SCISSOR_TEST);
     for (const VolumePiece& piece : pieces) {
-        const bool zPass = view.zPassOnly || (piece.closed && !view.nearPlaneMayBeShadowed(piece.bounds, light));
+        const bool closed = closedObjects[piece.object];
+        const bool nearPlaneShadowed = view.nearPlaneMayBeShadowed(piece.bounds, light);
+        const bool zPass = view.zPassOnly || (closed && !nearPlaneShadowed);
         if (zPass != (method == CountMethod::ZPass))
             continue;
         // z-pass goes wrong where the near plane cuts a volume, and those
         // wrong counts reach pixels whose surface is outside the volume.
-        const bool wholeWindow = !piece.closed || piece.reach.empty() ||
-                                 (view.zPassOnly && view.nearPlaneMayBeShadowed(piece.bounds, light));
+        const bool wholeWindow = !closed || piece.reach.empty() || (view.zPassOnly && nearPlaneShadowed);
         PixelBox box = view.drawn;
         if (wholeWindow ? box.width <= 0 || box.height <= 0 : !view.pixelsOf(piece.reach, box))
             continue;

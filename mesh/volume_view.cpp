@@ -1,6 +1,7 @@
 #include "mesh/volume_view.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,50 +23,6 @@ Point4 transform(const float* m, double x, double y, double z, double w)
 {
     return {m[0] * x + m[4] * y + m[8] * z + m[12] * w, m[1] * x + m[5] * y + m[9] * z + m[13] * w,
             m[2] * x + m[6] * y + m[10] * z + m[14] * w, m[3] * x + m[7] * y + m[11] * z + m[15] * w};
-}
-
-// Inverse of a column-major 4 x 4 matrix by cofactors; false when singular.
-bool invert(const double* m, double* out)
-{
-    double inv[16];
-    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14] +
-             m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14] -
-             m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13] +
-             m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13] -
-              m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14] -
-             m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14] +
-             m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13] -
-             m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
-              m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
-    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
-             m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
-              m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
-              m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-             m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
-    const double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
-    if (det == 0.0 || !std::isfinite(det))
-        return false;
-    for (int i = 0; i < 16; ++i)
-        out[i] = inv[i] / det;
-    return true;
 }
 
 Vector3 corner(const Box3& box, int k)
@@ -138,29 +95,31 @@ VolumeView VolumeView::current(bool zPassOnly)
         const int y1 = std::min(box[1] + box[3], view.drawn.y + view.drawn.height);
         view.drawn = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
-    double clip[16];
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k)
                 sum += static_cast<double>(projection[4 * k + row]) * modelview[4 * column + k];
-            clip[4 * column + row] = sum;
             view.clip[4 * column + row] = static_cast<float>(sum);
         }
-    double inverse[16];
-    if (!invert(clip, inverse)) {
-        // No rectangle to speak of: every caster may shadow it.
-        for (Vector3& c : view.nearCorners)
-            c = {std::nanf(""), std::nanf(""), std::nanf("")};
-        return view;
+    // The viewport's corners at the near end of the depth range, back in the world.
+    double model[16], project[16];
+    for (int i = 0; i < 16; ++i) {
+        model[i] = modelview[i];
+        project[i] = projection[i];
     }
-    const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const double x0 = view.viewport[0], x1 = x0 + view.viewport[2];
+    const double y0 = view.viewport[1], y1 = y0 + view.viewport[3];
+    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     for (int k = 0; k < 4; ++k) {
-        const double x = corners[k][0], y = corners[k][1], z = -1.0;
-        const double w = inverse[3] * x + inverse[7] * y + inverse[11] * z + inverse[15];
-        view.nearCorners[k] = {static_cast<float>((inverse[0] * x + inverse[4] * y + inverse[8] * z + inverse[12]) / w),
-                               static_cast<float>((inverse[1] * x + inverse[5] * y + inverse[9] * z + inverse[13]) / w),
-                               static_cast<float>((inverse[2] * x + inverse[6] * y + inverse[10] * z + inverse[14]) / w)};
+        double x, y, z;
+        if (gluUnProject(corners[k][0], corners[k][1], 0.0, model, project, view.viewport, &x, &y, &z) != GL_TRUE) {
+            // No rectangle to speak of: every caster may shadow it.
+            for (Vector3& c : view.nearCorners)
+                c = {std::nanf(""), std::nanf(""), std::nanf("")};
+            return view;
+        }
+        view.nearCorners[k] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     }
     return view;
 }

@@ -26,3 +26,16 @@ public:
     ClipSpace(const ClipSpace&) = delete;
     ClipSpace& operator=(const ClipSpace&) = delete;
 };
+
+// The clip square at depth `z` (-1 the near end of the depth range, 1 the
+// far end): a quad over the whole viewport.
+inline void drawClipSquare(float z)
+{
+    const ClipSpace clip;
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, z);
+    glVertex3f(1.0f, -1.0f, z);
+    glVertex3f(1.0f, 1.0f, z);
+    glVertex3f(-1.0f, 1.0f, z);
+    glEnd();
+}

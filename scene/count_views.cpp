@@ -39,7 +39,7 @@
 // the counting saturates only at 0 and 255, so a pixel ends at 64 or 192
 // plus its count while at most 63 front faces lie behind it (z-fail counts
 // them down first) or before it (z-pass counts them up first) and the count
-// stays within 63 either way; the start view's pixels take 76 fragments of
+// stays within 63 either way; the start view's pixels take 66 fragments of
 // front and back faces together at most. The frame's depth is then drawn
 // again, for the views that follow. Then EQUAL
 // 64 marks the pixels that only the frame's method shadows; GREATER 192
@@ -64,7 +64,6 @@
 namespace {
 
 constexpr int KEY_Z_PASS = 'Z';
-constexpr GLint STENCIL_LIT = 128;
 constexpr GLint SHADOWED_MARK = 64;   // the frame's method shadows the pixel; the other counts from here
 constexpr GLint LIT_MARK = 192;       // the frame's method lights the pixel
 constexpr GLuint VERDICT_BIT = 0x80;
@@ -72,13 +71,7 @@ constexpr GLuint COUNT_BITS = 0x7F;
 
 void windowQuad()
 {
-    const ClipSpace clip;
-    glBegin(GL_QUADS);
-    glVertex2f(-1.0f, -1.0f);
-    glVertex2f(1.0f, -1.0f);
-    glVertex2f(1.0f, 1.0f);
-    glVertex2f(-1.0f, 1.0f);
-    glEnd();
+    drawClipSquare(0.0f);
 }
 
 // The state every quad of the views is drawn in: nothing but the stencil

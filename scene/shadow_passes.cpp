@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr GLint STENCIL_LIT = 128;  // the cleared count: no volume covers the pixel
 constexpr float NORMAL_LENGTH = 0.1f;
 constexpr int KEY_VOLUMES = 'M';
 constexpr int KEY_SILHOUETTES = 'O';
@@ -95,22 +94,33 @@ void depthPass(Scene& scene, const ShownCasters& casters, const Vector3& light)
 
 namespace {
 
-// One face orientation of every shown caster's volume, each piece by the
-// method the view counts it by: `zPassOp` where the depth test passes for
-// the pieces counted by z-pass, `zFailOp` where it fails for the others.
-void countFaces(const ShownCasters& casters, const Vector3& light, const VolumeView& view, GLenum zPassOp,
-                GLenum zFailOp)
+// Every shown caster's volume, each piece by the method the view counts it
+// by: the pieces counted by z-pass after `zPassOperations()`, the others
+// after `zFailOperations()`.
+template <typename ZPassOperations, typename ZFailOperations>
+void countVolumes(const ShownCasters& casters, const Vector3& light, const VolumeView& view,
+                  ZPassOperations zPassOperations, ZFailOperations zFailOperations)
 {
     for (MeshModel* caster : casters) {
-        glStencilOp(GL_KEEP, GL_KEEP, zPassOp);
+        zPassOperations();
         caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
         if (!view.zPassOnly) {
-            glStencilOp(GL_KEEP, zFailOp, GL_KEEP);
+            zFailOperations();
             caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
         }
         // The rasteriser starts on this volume while the next is sent.
         glFlush();
     }
+}
+
+// One face orientation: `zPassOp` where the depth test passes for the pieces
+// counted by z-pass, `zFailOp` where it fails for the others.
+void countFaces(const ShownCasters& casters, const Vector3& light, const VolumeView& view, GLenum zPassOp,
+                GLenum zFailOp)
+{
+    countVolumes(
+        casters, light, view, [&] { glStencilOp(GL_KEEP, GL_KEEP, zPassOp); },
+        [&] { glStencilOp(GL_KEEP, zFailOp, GL_KEEP); });
 }
 
 // Both face orientations at once, each with its own stencil operations:
@@ -131,30 +141,12 @@ void countBothFaces(const ShownCasters& casters, const Vector3& light, const Vol
     glStencilMask(0xFF);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     activeFace(GL_FRONT);
-    for (MeshModel* caster : casters) {
-        operations(GL_KEEP, GL_KEEP, GL_INCR, GL_KEEP, GL_DECR);
-        caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
-        if (!view.zPassOnly) {
-            operations(GL_KEEP, GL_DECR, GL_KEEP, GL_INCR, GL_KEEP);
-            caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
-        }
-        glFlush();
-    }
+    countVolumes(
+        casters, light, view, [&] { operations(GL_KEEP, GL_KEEP, GL_INCR, GL_KEEP, GL_DECR); },
+        [&] { operations(GL_KEEP, GL_DECR, GL_KEEP, GL_INCR, GL_KEEP); });
     // The front face's state is the one GL uses with the test one-sided.
     glDisable(GL_STENCIL_TEST_TWO_SIDE_EXT);
     glEnable(GL_CULL_FACE);
-}
-
-// A quad over the whole window at the far end of the depth range.
-void farQuad()
-{
-    const ClipSpace clip;
-    glBegin(GL_QUADS);
-    glVertex3f(-1.0f, -1.0f, 1.0f);
-    glVertex3f(1.0f, -1.0f, 1.0f);
-    glVertex3f(1.0f, 1.0f, 1.0f);
-    glVertex3f(-1.0f, 1.0f, 1.0f);
-    glEnd();
 }
 
 }  // namespace
@@ -195,7 +187,8 @@ void setNoSurfaceStencil(GLint value)
     glDepthFunc(GL_EQUAL);
     glStencilFunc(GL_ALWAYS, value, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    farQuad();
+    // Over the whole window at the far end of the depth range.
+    drawClipSquare(1.0f);
     glDepthFunc(GL_LESS);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

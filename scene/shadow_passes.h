@@ -10,6 +10,9 @@ struct Vector3;
 
 constexpr int CASTER_COUNT = 6;
 
+// The stencil's cleared count: no volume covers the pixel, which is lit.
+constexpr GLint STENCIL_LIT = 128;
+
 // The shown casters in the fixed order fontana, stlpy, stred, vrch, anuloid,
 // kocka. The surroundings cast no shadow and are never among them.
 struct ShownCasters {
