@@ -88,6 +88,10 @@ void takeSessionEndSignals()
 {
     // The program handles these signals itself, so SDL installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A write to a display connection that the X server has closed fails
+    // instead of killing the program, and the X library ends it with its
+    // line and exit code 1, as it does when a read finds the end.
+    signal(SIGPIPE, SIG_IGN);
     const sigset_t signals = sessionSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(takeSignals, signals).detach();

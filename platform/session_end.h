@@ -12,7 +12,10 @@
 #pragma once
 
 // Called once, at the very start of the program, before anything starts a
-// thread (the threads made later inherit the blocked signals).
+// thread (the threads made later inherit the blocked signals). It also
+// ignores SIGPIPE: the X server going away then always ends the program as
+// the X library ends it, with exit code 1, whether the program was writing
+// to the display or reading from it.
 void takeSessionEndSignals();
 
 // Whether the session has asked the program to end.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,17 @@ double cpuSeconds(pid_t pid)
                     &system) != 2)
         return -1;
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Whether the process ignores `signal` (the SigIgn mask of /proc/PID/status).
+bool ignoresSignal(pid_t pid, int signal)
+{
+    const std::string status = fileBytes("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("SigIgn:");
+    if (at == std::string::npos)
+        return false;
+    const unsigned long long mask = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+    return (mask >> (signal - 1) & 1) != 0;
 }
 
 class DesktopSession : public testing::Test {
@@ -155,6 +167,10 @@ TEST_P(XServerGone, EndsTheProgramWithOne)
 {
     if (GetParam())
         minimise();
+    // Whether the library finds the connection gone by a read or by a write,
+    // the write must fail and leave the ending to the library: a program
+    // killed by SIGPIPE ends with no line and no exit code.
+    EXPECT_TRUE(ignoresSignal(program->process().pid(), SIGPIPE));
     display.stop();
     ASSERT_TRUE(program->process().waitForExit(20));
     EXPECT_EQ(program->process().exitCode(), 1);
