@@ -54,7 +54,11 @@
 #include "scene/frame_state.h"
 #include "scene/scene.h"
 #include "scene/scene_text.h"
+#include "scene/depth_pass.h"
+#include "scene/frame_projection.h"
 #include "scene/shadow_passes.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_plan.h"
 #include "scene/shadow_refresh.h"
 #include "state/data_folder.h"
 #include "state/key_state.h"
@@ -205,7 +209,9 @@ void passesFrame(Scene& scene, Volumes volumes, Text text = Text::SHOWN)
     depthPass(scene, casters, lightPosition);
     if (volumes == Volumes::UNFILLED)
         glEnable(GL_RASTERIZER_DISCARD);
-    volumePass(scene, volumes == Volumes::LEFT_OUT ? ShownCasters{} : casters, lightPosition, false);
+    const VolumePlan plan =
+        planVolumes(volumes == Volumes::LEFT_OUT ? ShownCasters{} : casters, lightPosition, VolumeView::current(false));
+    volumePass(scene, plan, lightPosition);
     glDisable(GL_RASTERIZER_DISCARD);
     litPass(scene, casters);
     if (text == Text::SHOWN)

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "camera/vector3.h"
-#include "mesh/volume_view.h"
+#include "camera/box3.h"
 
 class Texture;
 struct ModelDamage;
@@ -106,14 +106,45 @@ public:
     // and with `drawCaps` the lit faces and the unlit faces at infinity, in
     // one call.
     void drawShadowVolume(const Vector3& light, bool drawCaps);
-    // The same volume as the stencil passes count it in `view`, piece by
-    // piece (volume_pieces.cpp), each under a scissor box round the pixels
-    // it can change: with CountMethod::ZPass the pieces that view counts by
-    // z-pass (their sides), with CountMethod::ZFail the others (sides and
-    // caps), within the scissor box if the scissor test is on. Leaves the
-    // scissor test as it found it, with the box cut to the viewport.
-    enum class CountMethod { ZPass, ZFail };
-    void drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method);
+
+    // The volume in pieces (volume_pieces.cpp): a piece is a part of one
+    // object that shares no vertex with the rest of it, and its sides and
+    // caps can be drawn alone.
+    struct VolumePiece {
+        std::uint32_t object = 0;
+        std::uint32_t firstFace = 0;  // into pieceFaces
+        std::uint32_t faceCount = 0;
+        bool closed = false;          // its object is closed and consistently wound
+        Box3 bounds;                  // of its vertices
+        // For the light the volume was built for: a box of the world that
+        // holds every point of the scene's box whose count the piece's
+        // volume can change, unless `anywhere` (an open piece, the light on
+        // or inside its bounds, or no scene box set).
+        Box3 reach;
+        bool anywhere = true;
+        std::size_t firstSide = 0;  // indices into `volume`
+        std::size_t sideCount = 0;
+        std::size_t firstCap = 0;
+        std::size_t capCount = 0;
+    };
+    // The pieces of the volume for `light`, built for it first if need be;
+    // none when the model casts no shadow.
+    const std::vector<VolumePiece>& volumePieces(const Vector3& light);
+    // While it lives, the volume last built is bound for drawing piece by
+    // piece: a piece's sides, and with `caps` its caps too, in one call,
+    // under whatever state the caller set.
+    class PieceDrawer {
+    public:
+        explicit PieceDrawer(const MeshModel& model);
+        ~PieceDrawer();
+        PieceDrawer(const PieceDrawer&) = delete;
+        PieceDrawer& operator=(const PieceDrawer&) = delete;
+        void draw(std::size_t piece, bool caps) const;
+
+    private:
+        const MeshModel& model;
+    };
+
     // The box of every object's vertices (empty without any).
     Box3 bounds() const;
     // Every surface the scene shows lies within `box` or within `lightReach`
@@ -195,20 +226,9 @@ private:
     Vector3 volumeLight;
     bool volumeCurrent = false;  // built for volumeLight from the flags and lists as they stand
 
-    // The volume's pieces (volume_pieces.cpp): the sides in `volume` go
-    // piece after piece, and so do the caps after them.
+    // The volume's pieces: the sides in `volume` go piece after piece, and
+    // so do the caps after them.
     static constexpr std::uint32_t NO_PIECE = 0xFFFFFFFFu;
-    struct VolumePiece {
-        std::uint32_t object = 0;
-        std::uint32_t firstFace = 0;  // into pieceFaces
-        std::uint32_t faceCount = 0;
-        Box3 bounds;                  // of its vertices
-        Box3 reach;                   // of its volume within the scene's box, for volumeLight; empty: anywhere
-        std::size_t firstSide = 0;    // indices into `volume`
-        std::size_t sideCount = 0;
-        std::size_t firstCap = 0;
-        std::size_t capCount = 0;
-    };
     std::vector<VolumePiece> pieces;
     std::vector<std::uint32_t> pieceFaces;    // face indices of their objects, piece by piece
     std::vector<std::uint32_t> vertexPieces;  // per point of the first half: its piece, or NO_PIECE

@@ -3,20 +3,40 @@
 // A piece is a part of one object whose faces share no vertex with the rest
 // of it: a column's shaft, one slat of the pergola. When every edge of a
 // piece lies between two of its faces, run in opposite directions (the piece
-// is closed and consistently wound), its volume is closed by itself, and
-// along any ray its front and back faces pair off: the piece changes the
-// count only at pixels whose shown point lies inside its volume. Every shown
-// point lies in the scene's box (the scene says which), so a piece's volume
-// is drawn under a scissor box round the pixels of its part inside that box;
-// the fragments cut away would have added up to nothing. The triangles are
-// the same, so every fragment that is drawn is the fragment the whole volume
-// gives, and the pixels the box keeps get the same count.
+// is closed and consistently wound), its volume is closed by itself: the lit
+// faces, the sides (each silhouette edge's quad out to infinity) and the
+// unlit faces at infinity bound it whatever faces the light lights, and the
+// count it adds at a pixel is its winding number about the point the pixel
+// shows. The scene says which box every shown point lies in. So a piece's
+// volume need only be drawn under a scissor box round the pixels where that
+// number can be other than 0 inside the scene's box; the fragments cut away
+// would have added up to nothing. The triangles are the same, so every
+// fragment that is drawn is the fragment the whole volume gives, and the
+// pixels the box keeps get the same count.
 //
-// The part inside the box is bounded by the piece itself and by its sides
-// (each silhouette edge's quad out to infinity) clipped to the box; the far
-// cap lies at infinity, outside it. That is worked out when the volume is
-// built, as a box of the world per piece; each frame only takes its corners
-// to the window.
+// Where the number can be other than 0. Let B be the box of the piece's
+// vertices and L the light, outside B. Every part of the volume's surface
+// lies in the shadow of B, the points L + t (q - L) for q in B and t >= 1:
+// the lit faces lie in B, the sides run from edges in B away from L, and the
+// far cap lies at infinity in directions that meet B. A point outside that
+// shadow sees none of the surface on its way away from the light, so its
+// winding number is 0: the region R where it is not lies in the shadow of B.
+// The box of R within the scene's box S is the box of its boundary, which is
+// made of the surface within S and of the faces of S within R. The box of a
+// face of S within R is the box of its own boundary there: the surface where
+// it crosses that face, and the edges of S within R, whose ends are corners
+// of S or again points of the surface. So the box of R within S is the box of
+//   - the surface within S: the lit faces, held by B, and each side clipped
+//     to S's six faces, which gives every point where a side crosses a face
+//     or an edge of S;
+//   - the corners of S that lie in R, of which it takes every corner in the
+//     shadow of B (the segment from the corner to L meets B).
+// That is the piece's `reach`, found when the volume is built; each frame
+// only takes its corners to the window. With L on B or inside it, or within
+// a rounding's reach of it (WORLD_SLACK), the shadow of B is all of space and
+// the piece counts over the whole window: a light inside a closed caster puts
+// everything outside it in its shadow. B and the corner tests are widened by
+// the same slack, so a light a hair away still gets a box that holds.
 //
 // A closed piece also need not be counted by z-fail. z-pass counts the
 // faces in front of the shown surface, z-fail those behind it; for a closed
@@ -24,9 +44,10 @@
 // from the near plane to the surface starts outside the volume, and the
 // caps are never in front of a shown surface (the near cap lies on the
 // caster's own lit faces, the far cap at the far end of the depth range).
-// So a piece whose shadow cannot reach the near plane's rectangle is counted
-// by z-pass without caps, under the same projection and with the same sides:
-// the same count from fewer triangles. The others keep z-fail with caps.
+// So a piece whose shadow cannot reach the near plane's rectangle may be
+// counted by z-pass without caps, under the same projection and with the
+// same sides: the same count from fewer triangles. Which pieces are, and each
+// one's pixels, the scene decides once a frame for the view it draws.
 // Pieces that are not closed (a model with holes) are drawn whole, by z-fail,
 // as the volume always was.
 #include <GL/gl.h>
@@ -182,6 +203,37 @@ void addSideWithin(Box3& reach, const Vector3& to, const Vector3& from, const Ve
     reach.add(fromExit);
 }
 
+// Room round a piece's box for the rounding of the light and the vertices.
+constexpr double WORLD_SLACK = 1e-3;
+
+// Whether the segment from `a` to `b` meets `box` widened by WORLD_SLACK
+// (slabs, in double precision).
+bool segmentMeets(const Vector3& a, const Vector3& b, const Box3& box)
+{
+    const double from[3] = {a.x, a.y, a.z};
+    const double step[3] = {static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y,
+                            static_cast<double>(b.z) - a.z};
+    const double low[3] = {box.low.x - WORLD_SLACK, box.low.y - WORLD_SLACK, box.low.z - WORLD_SLACK};
+    const double high[3] = {box.high.x + WORLD_SLACK, box.high.y + WORLD_SLACK, box.high.z + WORLD_SLACK};
+    double enter = 0.0, leave = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (step[axis] == 0.0) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return false;
+            continue;
+        }
+        double t0 = (low[axis] - from[axis]) / step[axis];
+        double t1 = (high[axis] - from[axis]) / step[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void MeshModel::setSceneBox(const Box3& box, float lightReach)
@@ -241,6 +293,7 @@ void MeshModel::findVolumePieces()
                 p = static_cast<std::uint32_t>(pieces.size());
                 VolumePiece piece;
                 piece.object = o;
+                piece.closed = closed;
                 pieces.push_back(piece);
                 facesOf.push_back(0);
             }
@@ -305,8 +358,11 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
         box.add(Vector3{light.x - r, light.y - r, light.z - r});
         box.add(Vector3{light.x + r, light.y + r, light.z + r});
     }
-    for (VolumePiece& piece : pieces)
-        piece.reach = box.empty() ? Box3{} : piece.bounds;
+    // A piece is bounded unless it is open or the light is on or in its box.
+    for (VolumePiece& piece : pieces) {
+        piece.anywhere = box.empty() || !piece.closed || segmentMeets(light, light, piece.bounds);
+        piece.reach = piece.anywhere ? Box3{} : piece.bounds;
+    }
 
     auto write = [&](auto* out) {
         using Index = std::remove_pointer_t<decltype(out)>;
@@ -331,9 +387,17 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
                 side[4] = to;
                 side[5] = from;
                 piece.sideCount += 6;
-                if (!box.empty())
+                if (!piece.anywhere)
                     addSideWithin(piece.reach, object.vertices[edge.to], object.vertices[edge.from], light, box);
             }
+        }
+        // The corners of the scene's box in the shadow of the piece's box.
+        for (VolumePiece& piece : pieces) {
+            if (piece.anywhere)
+                continue;
+            for (int k = 0; k < 8; ++k)
+                if (segmentMeets(box.corner(k), light, piece.bounds))
+                    piece.reach.add(box.corner(k));
         }
         // The caps, piece after piece: lit faces where they are, the others at infinity.
         std::size_t cap = volumeSides;
@@ -360,33 +424,27 @@ void MeshModel::writeVolumePieces(const Vector3& light, std::size_t room)
         write(volume.narrow);
 }
 
-void MeshModel::drawCountedVolume(const Vector3& light, const VolumeView& view, CountMethod method)
+const std::vector<MeshModel::VolumePiece>& MeshModel::volumePieces(const Vector3& light)
 {
-    if (!volumeFor(light))
-        return;
+    static const std::vector<VolumePiece> none;
+    return volumeFor(light) ? pieces : none;
+}
+
+MeshModel::PieceDrawer::PieceDrawer(const MeshModel& model) : model(model)
+{
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(4, GL_FLOAT, 0, points);
-    glEnable(GL_SCISSOR_TEST);
-    for (const VolumePiece& piece : pieces) {
-        const bool closed = closedObjects[piece.object];
-        const bool nearPlaneShadowed = view.nearPlaneMayBeShadowed(piece.bounds, light);
-        const bool zPass = view.zPassOnly || (closed && !nearPlaneShadowed);
-        if (zPass != (method == CountMethod::ZPass))
-            continue;
-        // z-pass goes wrong where the near plane cuts a volume, and those
-        // wrong counts reach pixels whose surface is outside the volume.
-        const bool wholeWindow = !closed || piece.reach.empty() || (view.zPassOnly && nearPlaneShadowed);
-        PixelBox box = view.drawn;
-        if (wholeWindow ? box.width <= 0 || box.height <= 0 : !view.pixelsOf(piece.reach, box))
-            continue;
-        glScissor(box.x, box.y, box.width, box.height);
-        volume.draw(piece.firstSide, piece.sideCount);
-        if (!zPass)
-            volume.draw(piece.firstCap, piece.capCount);
-    }
-    if (view.scissored)
-        glScissor(view.drawn.x, view.drawn.y, view.drawn.width, view.drawn.height);
-    else
-        glDisable(GL_SCISSOR_TEST);
+    glVertexPointer(4, GL_FLOAT, 0, model.points);
+}
+
+MeshModel::PieceDrawer::~PieceDrawer()
+{
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void MeshModel::PieceDrawer::draw(std::size_t piece, bool caps) const
+{
+    const VolumePiece& p = model.pieces[piece];
+    model.volume.draw(p.firstSide, p.sideCount);
+    if (caps)
+        model.volume.draw(p.firstCap, p.capCount);
 }

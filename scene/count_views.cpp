@@ -56,14 +56,17 @@
 #include "mesh/mesh_model.h"
 #include "platform/virtual_keys.h"
 #include "scene/clip_space.h"
+#include "scene/depth_pass.h"
+#include "scene/frame_projection.h"
 #include "scene/scene.h"
-#include "scene/shadow_passes.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_counting.h"
+#include "scene/volume_plan.h"
 #include "state/key_state.h"
 #include "state/settings.h"
 
 namespace {
 
-constexpr int KEY_Z_PASS = 'Z';
 constexpr GLint SHADOWED_MARK = 64;   // the frame's method shadows the pixel; the other counts from here
 constexpr GLint LIT_MARK = 192;       // the frame's method lights the pixel
 constexpr GLuint VERDICT_BIT = 0x80;
@@ -137,13 +140,13 @@ void countView(Scene& scene, const ShownCasters& casters)
     drawLegend(scene, [](BitmapFont& font) { drawCountLegend(font, settings.english, LEGEND_ROW); });
 }
 
-void overdrawView(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass)
+void overdrawView(Scene& scene, const VolumePlan& plan)
 {
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xFF);
     glClearStencil(0);
     glClear(GL_STENCIL_BUFFER_BIT);
-    countVolumeFragments(casters, light, zPass);
+    countVolumeFragments(plan);
 
     double sum = 0.0;
     int maximum = 0;
@@ -170,14 +173,15 @@ void overdrawView(Scene& scene, const ShownCasters& casters, const Vector3& ligh
     drawLegend(scene, [&](BitmapFont& font) { drawOverdrawLegend(font, settings.english, LEGEND_ROW, sum, maximum); });
 }
 
-void methodView(Scene& scene, const ShownCasters& casters, const Vector3& light, bool zPass, int legendRow)
+void methodView(Scene& scene, const ShownCasters& casters, const VolumePlan& plan, bool zPass, int legendRow)
 {
     // The frame's method, counted again from 128 as the volume pass counted it.
     glDisable(GL_SCISSOR_TEST);
     glStencilMask(0xFF);
     glClearStencil(STENCIL_LIT);
     glClear(GL_STENCIL_BUFFER_BIT);
-    countShadowVolumes(casters, light, zPass);
+    countShadowVolumes(plan);
+    setNoSurfaceStencil(STENCIL_LIT);
 
     // Its verdict into bit 7, the low bits to 64 for the other method.
     quadState();
@@ -198,9 +202,9 @@ void methodView(Scene& scene, const ShownCasters& casters, const Vector3& light,
         loadFrameProjectionAndView(scene, method);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
-        depthPass(scene, casters, light);
+        depthPass(scene, casters, plan.light);
         if (method != zPass) {
-            countShadowVolumes(casters, light, method);
+            countShadowVolumes(planVolumes(casters, plan.light, VolumeView::current(method)));
             // No surface, no shadow by either method: lit, as the frame's count left it.
             setNoSurfaceStencil(LIT_MARK);
         }
@@ -262,7 +266,7 @@ void drawUnlitSurfaces(Scene& scene, const ShownCasters& casters)
     glDisable(GL_TEXTURE_2D);
 }
 
-void countVolumeFragments(const ShownCasters& casters, const Vector3& light, bool zPass)
+void countVolumeFragments(const VolumePlan& plan)
 {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -274,26 +278,25 @@ void countVolumeFragments(const ShownCasters& casters, const Vector3& light, boo
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 0, 0xFF);
     glStencilOp(GL_INCR, GL_INCR, GL_INCR);
-    drawCountedVolumes(casters, light, zPass);
+    drawPlannedVolumes(plan);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void drawCountViews(Scene& scene, const ShownCasters& casters, const Vector3& light)
+void drawCountViews(Scene& scene, const ShownCasters& casters, const VolumePlan& plan, bool zPass)
 {
     const bool counts = KeyState[KEY_COUNT_VIEW] != 0;
     const bool methods = KeyState[KEY_METHOD_VIEW] != 0;
     if (!counts && !methods)
         return;
     const bool overdraw = counts && KeyState[VK_SHIFT] != 0;
-    const bool zPass = KeyState[KEY_Z_PASS] != 0;
 
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     if (counts && !overdraw)
         countView(scene, casters);
     if (overdraw)
-        overdrawView(scene, casters, light, zPass);
+        overdrawView(scene, plan);
     if (methods)
-        methodView(scene, casters, light, zPass, counts ? LEGEND_ROW - 1 : LEGEND_ROW);
+        methodView(scene, casters, plan, zPass, counts ? LEGEND_ROW - 1 : LEGEND_ROW);
     glPopAttrib();
     glMatrixMode(GL_MODELVIEW);
 }

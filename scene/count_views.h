@@ -11,7 +11,7 @@
 class BitmapFont;
 class Scene;
 struct ShownCasters;
-struct Vector3;
+struct VolumePlan;
 
 constexpr int KEY_COUNT_VIEW = 'K';   // with Shift: the overdraw view
 constexpr int KEY_METHOD_VIEW = 'X';
@@ -55,19 +55,18 @@ constexpr ViewColour SHADOW_BY_Z_PASS_ONLY{230, 159, 0};   // orange
 constexpr int LEGEND_ROW = 36;
 
 // The views of the held keys (K, Shift+K, X), in that order, for the frame's
-// method (Z held: z-pass); the stencil buffer must hold the frame's counts
-// and the depth buffer the frame's depth. Leaves every OpenGL state and both
-// matrices as it found them; changes the colour buffer and, for Shift+K and
-// X, the stencil buffer.
-void drawCountViews(Scene& scene, const ShownCasters& casters, const Vector3& light);
+// method (`zPass`: Z held) and the frame's plan of the volumes; the stencil
+// buffer must hold the frame's counts and the depth buffer the frame's
+// depth. Leaves every OpenGL state and both matrices as it found them;
+// changes the colour buffer and, for Shift+K and X, the stencil buffer.
+void drawCountViews(Scene& scene, const ShownCasters& casters, const VolumePlan& plan, bool zPass);
 
-// The shown casters' volumes as the volume passes draw them (each piece
-// with its caps or without, under its scissor box: drawCountedVolumes),
-// once each with culling and the depth test off,
-// every fragment incrementing the stencil: from a stencil of 0, the number
-// of volume fragments of both passes at each pixel. Colour and depth writes
-// off.
-void countVolumeFragments(const ShownCasters& casters, const Vector3& light, bool zPass);
+// The plan's volumes as the volume passes draw them (each piece with its
+// caps or without, under its scissor box: drawPlannedVolumes), once each
+// with culling and the depth test off, every fragment incrementing the
+// stencil: from a stencil of 0, the number of volume fragments of both
+// passes at each pixel. Colour and depth writes off.
+void countVolumeFragments(const VolumePlan& plan);
 
 // The surfaces of the scene unlit, as the count view lays them under its
 // colours: textured or in their materials' colours, where the current

@@ -1,9 +1,11 @@
 // One frame: the keys that toggle modes and views, the camera's step, the
 // light, the shadow-data refresh, the passes, the screenshot, and the text.
 //
-// KeyState cannot change while a frame runs, so a held key (Z above all, read
-// by the projection, the stencil counting and the cap choice) means the same
-// thing in every step. One-shot keys are cleared right after they act.
+// KeyState cannot change while a frame runs, so a held key means the same
+// thing in every step; Z, which chooses the projection and the method of
+// counting, is read once and handed on. One-shot keys are cleared right
+// after they act. The drawing goes in this order: the passes, the count
+// views, the other debug views.
 #include <GL/gl.h>
 
 #include "camera/camera.h"
@@ -14,8 +16,13 @@
 #include "scene/frame_rate.h"
 #include "scene/frame_state.h"
 #include "scene/scene.h"
+#include "scene/count_views.h"
+#include "scene/debug_views.h"
+#include "scene/frame_projection.h"
 #include "scene/scene_text.h"
 #include "scene/shadow_passes.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_plan.h"
 #include "state/key_state.h"
 #include "state/settings.h"
 
@@ -108,8 +115,11 @@ void Scene::frame()
 
     refreshShownCasters(*this, lightPosition);
 
-    drawShadowedScene(*this, lightPosition, zPass);
-    drawDebugViews(*this, lightPosition);
+    const ShownCasters casters = shownCasters(*this);
+    const VolumePlan plan = planVolumes(casters, lightPosition, VolumeView::current(zPass));
+    drawShadowedScene(*this, casters, plan, lightPosition);
+    drawCountViews(*this, casters, plan, zPass);
+    drawDebugViews(casters, lightPosition);
 
     // The finished 3D picture, before any text, as large as the client area is now.
     if (KeyState[VK_F12]) {

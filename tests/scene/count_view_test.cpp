@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "scene/count_views.h"
-#include "scene/shadow_passes.h"
+#include "scene/frame_projection.h"
+#include "scene/shown_casters.h"
 #include "state/key_state.h"
 #include "tests/scene/count_colours.h"
 #include "tests/scene/shipped_views.h"

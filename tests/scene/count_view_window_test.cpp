@@ -13,7 +13,8 @@
 #include <utility>
 
 #include "scene/count_views.h"
-#include "scene/shadow_passes.h"
+#include "scene/frame_projection.h"
+#include "scene/shown_casters.h"
 #include "state/key_state.h"
 #include "tests/scene/count_colours.h"
 #include "tests/scene/scene_fixture.h"

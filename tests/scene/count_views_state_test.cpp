@@ -11,7 +11,10 @@
 #include "platform/virtual_keys.h"
 #include "scene/count_views.h"
 #include "scene/frame_state.h"
+#include "scene/frame_projection.h"
 #include "scene/shadow_passes.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_plan.h"
 #include "state/key_state.h"
 #include "camera/camera.h"
 #include "tests/scene/scene_fixture.h"
@@ -75,11 +78,13 @@ TEST_F(CountViewsState, EveryViewLeavesTheStateAndTheMatricesOfThePasses)
                          std::to_string(keys.back()));
             KeyState['Z'] = zPass;
             loadFrameProjectionAndView(*scene, zPass);
-            drawShadowedScene(*scene, lightPosition, zPass);
+            const ShownCasters casters = shownCasters(*scene);
+            const VolumePlan plan = planVolumes(casters, lightPosition, VolumeView::current(zPass));
+            drawShadowedScene(*scene, casters, plan, lightPosition);
             const std::vector<double> before = glState();
             for (int key : keys)
                 KeyState[key] = 1;
-            drawCountViews(*scene, shownCasters(*scene), lightPosition);
+            drawCountViews(*scene, casters, plan, zPass);
             for (int key : keys)
                 KeyState[key] = 0;
             EXPECT_EQ(glState(), before);

@@ -20,7 +20,10 @@
 #include "platform/virtual_keys.h"
 #include "scene/count_views.h"
 #include "scene/frame_state.h"
-#include "scene/shadow_passes.h"
+#include "scene/frame_projection.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_counting.h"
+#include "scene/volume_plan.h"
 #include "tests/scene/shipped_views.h"
 
 namespace {
@@ -93,7 +96,7 @@ protected:
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
         counter.start();
-        drawCountedVolumes(shownCasters(*scene), lightPosition, zPass);
+        drawPlannedVolumes(planVolumes(shownCasters(*scene), lightPosition, VolumeView::current(zPass)));
         const std::uint64_t fragments = counter.stop();
         glPopAttrib();
         return fragments;

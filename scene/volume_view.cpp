@@ -1,4 +1,4 @@
-#include "mesh/volume_view.h"
+#include "scene/volume_view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -23,11 +23,6 @@ Point4 transform(const float* m, double x, double y, double z, double w)
 {
     return {m[0] * x + m[4] * y + m[8] * z + m[12] * w, m[1] * x + m[5] * y + m[9] * z + m[13] * w,
             m[2] * x + m[6] * y + m[10] * z + m[14] * w, m[3] * x + m[7] * y + m[11] * z + m[15] * w};
-}
-
-Vector3 corner(const Box3& box, int k)
-{
-    return {k & 1 ? box.high.x : box.low.x, k & 2 ? box.high.y : box.low.y, k & 4 ? box.high.z : box.low.z};
 }
 
 double dot(const Vector3& a, const Vector3& b)
@@ -67,14 +62,6 @@ bool apart(const Vector3& axis, const Vector3 (&a)[N], const Vector3 (&b)[M])
 }
 
 }  // namespace
-
-void Box3::add(const Box3& other)
-{
-    if (other.empty())
-        return;
-    add(other.low);
-    add(other.high);
-}
 
 VolumeView VolumeView::current(bool zPassOnly)
 {
@@ -133,7 +120,7 @@ bool VolumeView::pixelsOf(const Box3& box, PixelBox& pixels) const
     Point4 c[8];
     double front[8];
     for (int k = 0; k < 8; ++k) {
-        const Vector3 p = corner(box, k);
+        const Vector3 p = box.corner(k);
         c[k] = transform(clip, p.x, p.y, p.z, 1.0);
         front[k] = c[k].z + c[k].w;
     }
@@ -194,7 +181,7 @@ bool VolumeView::nearPlaneMayBeShadowed(const Box3& caster, const Vector3& light
             return true;
     Vector3 box[8];
     for (int k = 0; k < 8; ++k) {
-        const Vector3 p = corner(caster, k);
+        const Vector3 p = caster.corner(k);
         box[k] = {p.x + (k & 1 ? WORLD_SLACK : -WORLD_SLACK), p.y + (k & 2 ? WORLD_SLACK : -WORLD_SLACK),
                   p.z + (k & 4 ? WORLD_SLACK : -WORLD_SLACK)};
     }

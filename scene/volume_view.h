@@ -1,25 +1,9 @@
-// What the drawing of shadow volumes needs to know of the view they are
+// What the planning of the shadow volumes needs to know of the view they are
 // counted in: where a box of the world lands in the window, and whether the
 // near plane can lie inside a caster's volume.
 #pragma once
 
-#include <algorithm>
-
-#include "camera/vector3.h"
-
-// An axis-aligned box of the world.
-struct Box3 {
-    Vector3 low{1e30f, 1e30f, 1e30f};
-    Vector3 high{-1e30f, -1e30f, -1e30f};
-
-    bool empty() const { return low.x > high.x || low.y > high.y || low.z > high.z; }
-    void add(const Vector3& p)
-    {
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-    }
-    void add(const Box3& other);
-};
+#include "camera/box3.h"
 
 // A rectangle of whole pixels, from the bottom left, as glScissor takes it.
 struct PixelBox {

@@ -1,11 +1,11 @@
 // Where a box of the world lands in the window, and whether the near plane
-// can lie in a caster's shadow: the two questions the counted volumes ask of
-// a view, on views worked out by hand, and the view read from GL's matrices.
+// can lie in a caster's shadow: the two questions the plan of the volumes
+// asks of a view, on views worked out by hand, and the view read from GL's matrices.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
-#include "mesh/volume_view.h"
+#include "scene/volume_view.h"
 #include "tests/support/gl_test_window.h"
 
 namespace {

@@ -1,17 +1,21 @@
-// The volume as the stencil passes count it (drawCountedVolume): piece by
-// piece, each under its scissor box, by z-pass where that gives z-fail's
-// count. On real Mesa, over a floor, its stencil must be the whole volume's
+// The volume as the stencil passes count it (the plan of a view, walked by
+// countShadowVolumes): piece by piece, each under its scissor box, by z-pass
+// where that gives z-fail's count. On real Mesa, over a floor, its stencil must be the whole volume's
 // counted by z-fail, pixel for pixel, while it draws fewer fragments.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "mesh/mesh_model.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_counting.h"
+#include "scene/volume_plan.h"
 #include "state/scene_failed.h"
 #include "tests/mesh/model_file.h"
 #include "tests/support/gl_test_window.h"
@@ -151,15 +155,21 @@ protected:
         });
     }
 
+    static VolumePlan plan(MeshModel& caster, const Vector3& light)
+    {
+        ShownCasters casters;
+        casters.models[casters.count++] = &caster;
+        return planVolumes(casters, light, VolumeView::current(false));
+    }
+
+    // As the frame counts: the plan of the view, both orientations in two
+    // culled passes (the extension query has not run here).
     std::vector<std::uint8_t> counted(MeshModel& caster, const Vector3& light)
     {
-        const VolumeView view = VolumeView::current(false);
-        return countBothPasses([&](GLenum pass, GLenum fail) {
-            glStencilOp(GL_KEEP, GL_KEEP, pass);
-            caster.drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
-            glStencilOp(GL_KEEP, fail, GL_KEEP);
-            caster.drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
-        });
+        glClear(GL_STENCIL_BUFFER_BIT);
+        countShadowVolumes(plan(caster, light));
+        glCullFace(GL_BACK);
+        return readStencil();
     }
 
     // Fragments that `draw` makes with nothing tested, by an occlusion query.
@@ -224,11 +234,8 @@ TEST_F(CountedVolume, TwoPiecesOfAnObjectCountAsTheWholeVolumeInLessOfTheWindow)
             const auto whole = wholeByZFail(*caster, light);
             EXPECT_EQ(differences(counted(*caster, light), whole), "");
             const GLuint all = fragments([&] { caster->drawShadowVolume(light, true); });
-            const GLuint cut = fragments([&] {
-                const VolumeView view = VolumeView::current(false);
-                caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZPass);
-                caster->drawCountedVolume(light, view, MeshModel::CountMethod::ZFail);
-            });
+            const VolumePlan planned = plan(*caster, light);
+            const GLuint cut = fragments([&] { drawPlannedVolumes(planned); });
             EXPECT_LE(cut, all) << "never more than the whole volume";
             if (boxed && &pose == poses) {
                 // Both pieces are counted by z-pass from there, without caps.
@@ -273,4 +280,49 @@ TEST_F(CountedVolume, AnOpenOrWronglyWoundObjectIsCountedWholeByZFail)
         ASSERT_NE(differences(wholeByZPass(*caster, light), whole), "") << "the two methods must see it apart";
         EXPECT_EQ(differences(counted(*caster, light), whole), "");
     }
+}
+
+// A closed cube high over a wide floor, the light near it, beside it,
+// touching it and inside it. A light just above the top shadows all of the
+// floor, which lies below every point where the sides leave the scene's
+// box; one inside shadows everything. So the pixels a piece can change
+// reach past its own box and its silhouette's sides, to the faces of the
+// scene's box and its corners. The pieces must count the whole volume's
+// z-fail count there too, from above and from low beside the cube.
+TEST_F(CountedVolume, ALightNearOrInsideAPieceCountsAsTheWholeVolume)
+{
+    auto caster = load({cubeVertices({0, 4, 0}, 1)}, {cubeFaces()});
+    caster->setSceneBox(sceneBox(*caster), 0.5f);
+    const struct {
+        const char* what;
+        Vector3 light;
+    } lights[] = {
+        {"0.3 above the top", {0.2f, 5.3f, 0.1f}},
+        {"0.05 above the top", {0.2f, 5.05f, 0.1f}},
+        {"0.01 above the top", {0.2f, 5.01f, 0.1f}},
+        {"on the top", {0.2f, 5.0f, 0.1f}},
+        {"0.01 inside the top", {0.2f, 4.99f, 0.1f}},
+        {"in the middle", {0.1f, 4.0f, -0.2f}},
+        {"0.02 beside a side", {1.02f, 4.4f, 0.3f}},
+        {"0.01 off a top corner", {1.01f, 5.01f, 1.01f}},
+        {"on a top edge", {1.0f, 5.0f, 0.3f}},
+        {"0.05 below the bottom", {0.2f, 2.95f, 0.1f}},
+    };
+    const struct {
+        const char* what;
+        Vector3 eye, center;
+    } eyes[] = {{"from above", {0, 12, 12}, {0, 0, 0}}, {"from low beside it", {7, 0.6f, -5}, {0, 2, 0}}};
+    for (const auto& light : lights)
+        for (const auto& eye : eyes) {
+            SCOPED_TRACE(std::string(light.what) + ", " + eye.what);
+            caster->updateLightFacing(light.light);
+            caster->buildSilhouette();
+            lookFrom(*caster, eye.eye, eye.center);
+            const auto whole = wholeByZFail(*caster, light.light);
+            int shadowed = 0;
+            for (std::uint8_t count : whole)
+                shadowed += count != 128;
+            std::printf("%-24s %-20s whole volume shadows %d pixels\n", light.what, eye.what, shadowed);
+            EXPECT_EQ(differences(counted(*caster, light.light), whole), "");
+        }
 }
