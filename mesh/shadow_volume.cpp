@@ -1,5 +1,6 @@
 // The shadow volume of a caster for a point light, built from the
-// silhouette lists into arrays made at load and sent in one call.
+// silhouette lists into arrays made at load, and drawn whole in one call or
+// piece by piece (volume_pieces.cpp).
 //
 // Each silhouette edge becomes a quad from the edge to its image at
 // infinity: the homogeneous point (V - L, 0), which lies in the direction
@@ -16,9 +17,9 @@
 //
 // All sides come first in the index array and all caps after them, so a
 // drawing without caps sends the front of it; within each, they go piece
-// after piece (volume_pieces.cpp), so that a piece can be drawn alone. The
-// order of the triangles within one stencil pass changes no count: every
-// triangle of the pass adds or takes the same one, saturating alike.
+// after piece, so that a piece can be drawn alone. The order in which the
+// triangles reach the stencil changes no count: each adds or takes one,
+// saturating alike at 0 and 255.
 //
 // The arrays are written when the light has moved (the scene builds the
 // volume right after the silhouette) and otherwise kept: drawShadowVolume

@@ -39,9 +39,8 @@
 // the counting saturates only at 0 and 255, so a pixel ends at 64 or 192
 // plus its count while at most 63 front faces lie behind it (z-fail counts
 // them down first) or before it (z-pass counts them up first) and the count
-// stays within 63 either way; the start view's pixels take 66 fragments of
-// front and back faces together at most. The frame's depth is then drawn
-// again, for the views that follow. Then EQUAL
+// stays within 63 either way, which the scene's views keep to by far. The
+// frame's depth is then drawn again, for the views that follow. Then EQUAL
 // 64 marks the pixels that only the frame's method shadows; GREATER 192
 // with mask 0x80 (bit 7 clear: shadowed by the frame's method) REPLACEs
 // those by 192, and NOTEQUAL 192 marks what is left, the pixels that only

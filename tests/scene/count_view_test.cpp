@@ -30,7 +30,7 @@ namespace {
 constexpr double REQUIRED_PERCENT = 99.5;
 constexpr int Z_KEY = 'Z';
 
-class CountView : public ShippedViews, public testing::WithParamInterface<ViewPose> {
+class CountView : public ShippedViews, public testing::WithParamInterface<ScenePose> {
 protected:
     // The surfaces unlit over the whole window, on the frame's depth.
     FrameBuffers unlitSurfaces(bool zPass)
@@ -131,9 +131,6 @@ TEST_P(CountView, ColoursEachPixelByItsStencilCount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EyeInAVolume, CountView, testing::Values(EYE_IN_THE_FOUNTAINS_SHADOW),
-                         [](const testing::TestParamInfo<ViewPose>& info) { return std::string(info.param.name); });
-
 TEST_P(CountView, ColoursEachPixelByTheCountOfTheRayCast)
 {
     place(GetParam());
@@ -142,14 +139,14 @@ TEST_P(CountView, ColoursEachPixelByTheCountOfTheRayCast)
         compareWithTheRayCast(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, CountView, testing::ValuesIn(ORACLE_POSES),
-                         [](const testing::TestParamInfo<ViewPose>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Poses, CountView, testing::ValuesIn(posesFor(FOR_VIEWS)),
+                         [](const testing::TestParamInfo<ScenePose>& info) { return std::string(info.param.name); });
 
 // What the count view shows in the start view: the share of the window's
 // pixels at each count, and of the pixels that show a surface.
 TEST_F(ShippedViews, CountViewSharesOfTheStartView)
 {
-    place(ORACLE_POSES[0]);
+    place(scenePose("StartView"));
     draw();
     const FrameBuffers counts = draw({KEY_COUNT_VIEW});
     std::map<int, int> all, surface;

@@ -21,7 +21,11 @@
 #include "platform/virtual_keys.h"
 #include "scene/count_views.h"
 #include "scene/scene.h"
-#include "scene/shadow_passes.h"
+#include "scene/frame_projection.h"
+#include "scene/frame_state.h"
+#include "scene/shown_casters.h"
+#include "scene/volume_counting.h"
+#include "scene/volume_plan.h"
 #include "state/key_state.h"
 #include "tests/scene/shipped_views.h"
 
@@ -93,7 +97,7 @@ int disagreementsOffEdges(const FrameBuffers& zFail, const FrameBuffers& zPass)
 class MethodView : public ShippedViews {
 protected:
     // The view with Z up and with Z held; returns the marked pixels.
-    int expectExactMarks(const ViewPose& pose)
+    int expectExactMarks(const ScenePose& pose)
     {
         place(pose);
         const FrameBuffers zFail = draw();
@@ -120,20 +124,59 @@ protected:
 
 TEST_F(MethodView, MarksWhereTheMethodsDisagreeWithTheEyeInTheFountainsShadow)
 {
-    EXPECT_GT(expectExactMarks(EYE_IN_THE_FOUNTAINS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 8);
+    EXPECT_GT(expectExactMarks(scenePose("EyeInTheFountainsShadow")), VIEW_WIDTH * VIEW_HEIGHT / 8);
 }
 
 TEST_F(MethodView, MarksWhereTheMethodsDisagreeWithTheEyeInAColumnsShadow)
 {
-    EXPECT_GT(expectExactMarks(EYE_IN_A_COLUMNS_SHADOW), VIEW_WIDTH * VIEW_HEIGHT / 8);
+    EXPECT_GT(expectExactMarks(scenePose("EyeInAColumnsShadow")), VIEW_WIDTH * VIEW_HEIGHT / 8);
 }
 
 TEST_F(MethodView, MarksAlmostNothingInTheStartView)
 {
-    EXPECT_LE(expectExactMarks(ORACLE_POSES[0]), VIEW_WIDTH * VIEW_HEIGHT / 1000);
+    EXPECT_LE(expectExactMarks(scenePose("StartView")), VIEW_WIDTH * VIEW_HEIGHT / 1000);
 }
 
 TEST_F(MethodView, MarksAlmostNothingWithAllSixCasters)
 {
-    EXPECT_LE(expectExactMarks(ORACLE_POSES[4]), VIEW_WIDTH * VIEW_HEIGHT / 1000);
+    EXPECT_LE(expectExactMarks(scenePose("AllSixCasters")), VIEW_WIDTH * VIEW_HEIGHT / 1000);
 }
+
+// The method view counts the other method on top of 64 or 192 in the low
+// seven bits, which it can do only while no pixel has more than 63 front
+// faces of the volumes behind it (z-fail) or before it (z-pass): so no
+// pixel may take more than 63 front-face fragments of either method's plan,
+// at any pose of the views.
+class MethodViewRoom : public ShippedViews, public testing::WithParamInterface<ScenePose> {};
+
+TEST_P(MethodViewRoom, NoPixelTakesMoreThan63FrontFacesOfEitherMethod)
+{
+    place(GetParam());
+    for (bool zPass : {false, true}) {
+        SCOPED_TRACE(zPass ? "z-pass" : "z-fail");
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        loadFrameProjectionAndView(*scene, zPass);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+        drawPlannedVolumes(planVolumes(shownCasters(*scene), lightPosition, VolumeView::current(zPass)));
+        glPopAttrib();
+        const FrameBuffers faces = FrameBuffers::read(VIEW_WIDTH, VIEW_HEIGHT);
+        int most = 0;
+        for (std::uint8_t count : faces.stencil)
+            most = count > most ? count : most;
+        std::printf("%-26s %-6s: at most %d front faces at a pixel\n", GetParam().name, zPass ? "z-pass" : "z-fail",
+                    most);
+        EXPECT_GT(most, 0);
+        EXPECT_LE(most, 63);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, MethodViewRoom, testing::ValuesIn(posesFor(FOR_VIEWS)),
+                         [](const testing::TestParamInfo<ScenePose>& info) { return std::string(info.param.name); });

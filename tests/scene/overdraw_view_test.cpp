@@ -79,7 +79,7 @@ const ViewColour* heatColour(int count)
     return colour;
 }
 
-class OverdrawView : public ShippedViews, public testing::WithParamInterface<ViewPose> {
+class OverdrawView : public ShippedViews, public testing::WithParamInterface<ScenePose> {
 protected:
     // The fragments of the shown casters' volumes, counted by the query.
     std::uint64_t queriedFragments(bool zPass)
@@ -149,5 +149,6 @@ TEST_P(OverdrawView, CountsEveryVolumeFragmentOfBothPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Poses, OverdrawView,
-                         testing::Values(ORACLE_POSES[0], ORACLE_POSES[3], ORACLE_POSES[4], EYE_IN_A_COLUMNS_SHADOW),
-                         [](const testing::TestParamInfo<ViewPose>& info) { return std::string(info.param.name); });
+                         testing::Values(scenePose("StartView"), scenePose("LightBetweenColumnsAndFountain"),
+                                         scenePose("AllSixCasters"), scenePose("EyeInAColumnsShadow")),
+                         [](const testing::TestParamInfo<ScenePose>& info) { return std::string(info.param.name); });

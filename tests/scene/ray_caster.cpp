@@ -239,6 +239,23 @@ bool RayCaster::blocked(const Point3& from, const Point3& to) const
     return search(from, to, [](const Triangle&) { return true; });
 }
 
+int RayCaster::solidsHolding(const Point3& point) const
+{
+    // Far outside the scene, in directions along no axis or diagonal.
+    const Point3 ways[3] = {{0.5377, 0.7143, 0.4470}, {-0.6621, 0.2417, -0.7094}, {0.3119, -0.8846, 0.3469}};
+    int answers[3];
+    for (int i = 0; i < 3; ++i) {
+        const Point3 far = point + 1e4 * ways[i];
+        int sum = 0;
+        search(point, far, [&](const Triangle& t) {
+            sum += dot(cross(t.edge1, t.edge2), far - point) > 0.0 ? 1 : -1;
+            return false;
+        });
+        answers[i] = sum;
+    }
+    return answers[1] == answers[2] ? answers[1] : answers[0];
+}
+
 int RayCaster::exits(const Point3& from, const Point3& to) const
 {
     const Point3 direction = to - from;
@@ -248,4 +265,45 @@ int RayCaster::exits(const Point3& from, const Point3& to) const
         return false;
     });
     return count;
+}
+
+namespace {
+
+// Within this distance of a surface the light counts as on it; the solids
+// that hold it are then looked for this much farther along each way to it.
+constexpr double ON_SURFACE = 1e-6;
+constexpr double NUDGE = 1e-5;
+
+}  // namespace
+
+ShadowCounter::ShadowCounter(const RayCaster& casters, const Point3& light) : casters(casters), light(light)
+{
+    // A surface through a hair round the light crosses one of the three
+    // short segments along the axes through it.
+    const Point3 axes[3] = {{ON_SURFACE, 0, 0}, {0, ON_SURFACE, 0}, {0, 0, ON_SURFACE}};
+    for (const Point3& axis : axes)
+        onSurface = onSurface || casters.blocked(light - axis, light + axis);
+    if (!onSurface)
+        lightHeldBy = casters.solidsHolding(light);
+}
+
+int ShadowCounter::count(const Point3& point) const
+{
+    if (!onSurface)
+        return casters.exits(point, light) + lightHeldBy;
+    // The way stops a nudge short of the light, before the surface it lies
+    // on, and the solids that hold that point are those of the way's end.
+    const Point3 way = point - light;
+    const double size = length(way);
+    if (!(size > NUDGE))
+        return 0;
+    const Point3 end = light + (NUDGE / size) * way;
+    return casters.exits(point, end) + casters.solidsHolding(end);
+}
+
+bool ShadowCounter::shadowed(const Point3& point) const
+{
+    if (!onSurface && lightHeldBy == 0)
+        return casters.blocked(point, light);
+    return count(point) > 0;
 }

@@ -1,7 +1,8 @@
 // A CPU ray caster that answers two questions about the segment between two
 // points: does any triangle of a set cross it, and how many times does it
 // leave a solid (cross a triangle whose outside, by its counter-clockwise
-// winding, faces along the segment)? It is the shadow tests' oracle,
+// winding, faces along the segment)? From those, ShadowCounter tells how many
+// shadow volumes of closed solids hold a point. It is the shadow tests' oracle,
 // written apart from the program's shadow code: it knows nothing of light
 // facing, silhouettes or stencil counts, only of triangles.
 //
@@ -49,6 +50,11 @@ public:
     // the way from `from` to `to` passes through a solid, which is the number
     // of nested shadow volumes that hold `from` for a light at `to`.
     int exits(const Point3& from, const Point3& to) const;
+    // How many closed solids hold `point`: the exits less the entries on the
+    // way from it to far outside every triangle, the most common answer of
+    // three ways, so that a way through an edge, counted by both of its
+    // triangles, is outvoted.
+    int solidsHolding(const Point3& point) const;
 
     std::size_t triangleCount() const { return triangles.size(); }
 
@@ -77,4 +83,43 @@ private:
 
     std::vector<Triangle> triangles;
     std::vector<Node> nodes;
+};
+
+// How many nested shadow volumes of closed, counter-clockwise solids hold a
+// point for one light: the count that the stencil passes give it.
+//
+// The volume of a solid for a light at L is bounded by the solid's faces
+// turned to the light, the sides from its silhouette and its other faces at
+// infinity. Taken together with the solid's own surface reversed, those
+// bound the space swept by each face turned away from L as it is pushed away
+// from L; so a point P lies in as many volumes as solids hold it, plus the
+// faces turned away from L that the segment from L to P crosses, each a way
+// out of a solid. Counted from P's side: the exits on the way from P to L,
+// plus the solids that hold the points of that way just before L. With L
+// outside every solid that is just the exits, whatever P; a light inside a
+// solid adds one for every point outside it (all of them are in its
+// shadow); a light on a solid's surface (within a hair, where the rounding
+// of the program's own arithmetic decides which faces it lights) adds one
+// where the way comes to it from inside the solid, and the way's crossings
+// are counted up to a nudge before the light. A face through L itself sweeps no space and adds
+// nothing, as its volume's sides and far cap, flat in a plane through L,
+// cover no point.
+class ShadowCounter {
+public:
+    ShadowCounter(const RayCaster& casters, const Point3& light);
+    int count(const Point3& point) const;
+    // Whether any volume holds `point`: count(point) > 0, which with the
+    // light outside every solid is whether anything lies between.
+    bool shadowed(const Point3& point) const;
+    // The light lies within a hair of a surface.
+    bool lightOnASurface() const { return onSurface; }
+    const Point3& lightPosition() const { return light; }
+    // A solid holds the light, off its surface: every point outside it is in its shadow.
+    bool lightInsideASolid() const { return !onSurface && lightHeldBy > 0; }
+
+private:
+    const RayCaster& casters;
+    Point3 light;
+    bool onSurface = false;
+    int lightHeldBy = 0;  // off a surface: the solids that hold the light
 };

@@ -15,19 +15,18 @@ constexpr double DEPTH_STEP = 1.0 / 16777215.0;        // one step of a 24-bit d
 constexpr std::size_t EXAMPLES_KEPT = 8;
 constexpr int STENCIL_CLEAR = 128;
 
-// Three neighbours in a row or column: does the depth break the plane here?
+}  // namespace
+
 bool breaksPlane(double a, double b, double c)
 {
     const double bend = std::fabs(a - 2.0 * b + c);
     return bend > 0.25 * (std::fabs(b - a) + std::fabs(c - b)) + 4.0 * DEPTH_STEP;
 }
 
-}  // namespace
-
 double surfaceOffset(const Point3& point, const Point3& eye)
 {
     const double distance = length(point - eye);
-    return 2e-3 + 3e-6 * distance * distance;
+    return 1e-5 + 3e-6 * distance * distance;
 }
 
 Point3 offSurface(const Point3& point, const Point3& east, const Point3& west, const Point3& north,
@@ -43,16 +42,17 @@ Point3 offSurface(const Point3& point, const Point3& east, const Point3& west, c
     return point + normal;
 }
 
-int solidsTowardLight(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
-                      const Point3& light, const RayCaster& casters, int x, int y)
+int volumesAtPixel(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
+                   const ShadowCounter& counter, int x, int y)
 {
+    const Point3& light = counter.lightPosition();
     if (x < 1 || y < 1 || x + 1 >= frame.width || y + 1 >= frame.height || frame.depthAt(x, y) >= 1.0f)
         return -1;
     auto world = [&](int i, int j) { return unprojection.world(i + 0.5, j + 0.5, frame.depthAt(i, j)); };
     const Point3 point = world(x, y);
     const Point3 start = offSurface(point, world(x + 1, y), world(x - 1, y), world(x, y + 1), world(x, y - 1),
                                     surfaceOffset(point, eye), light);
-    return casters.exits(start, light);
+    return counter.count(start);
 }
 
 FrameBuffers FrameBuffers::read(int width, int height)
@@ -93,6 +93,7 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                                const Point3& light, const RayCaster& casters, const ComparisonSettings& settings)
 {
     ShadowAgreement result;
+    const ShadowCounter counter(casters, light);
     const int top = frame.height - settings.topRowsSkipped - MARGIN;
     const int half = settings.stride / 2;
     for (int y = MARGIN + half; y < top; y += settings.stride) {
@@ -146,7 +147,7 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
                 return offSurface(world[j][i], world[j][i + 1], world[j][i - 1], world[j + 1][i], world[j - 1][i],
                                   offset, light);
             };
-            auto inShadow = [&](int i, int j) { return casters.blocked(start(i, j), light); };
+            auto inShadow = [&](int i, int j) { return counter.shadowed(start(i, j)); };
 
             const bool shadowed = inShadow(MARGIN, MARGIN);
             bool oracleEdge = false;
@@ -165,11 +166,11 @@ ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& un
             int volumes = 0;
             bool countEdge = false;
             if (shadowed) {
-                volumes = casters.exits(start(MARGIN, MARGIN), light);
+                volumes = counter.count(start(MARGIN, MARGIN));
                 for (int j = 1; j <= BLOCK && !countEdge; ++j)
                     for (int i = 1; i <= BLOCK && !countEdge; ++i)
                         if (i != MARGIN || j != MARGIN)
-                            countEdge = casters.exits(start(i, j), light) != volumes;
+                            countEdge = counter.count(start(i, j)) != volumes;
             }
 
             ++result.counted;

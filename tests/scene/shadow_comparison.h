@@ -10,10 +10,9 @@
 // ray cast. A third, stricter reading compares the count itself: the
 // casters are closed and wound counter-clockwise seen from outside, so a
 // point lies in as many nested shadow volumes as its way to the light passes
-// through solids (each passage ends on a face turned to the light, a face of
-// some volume's near cap), and both methods count each volume that holds the
-// point once upward from 128 (z-pass only while the eye is outside every
-// volume). That also catches faults that leave the picture alone, such as
+// out of solids, plus the solids that hold the light (ShadowCounter), and
+// both methods count each volume that holds the point once upward from 128
+// (z-pass only while the eye is outside every volume). That also catches faults that leave the picture alone, such as
 // the two counting directions swapped (127 where 129 belongs) or a volume
 // counted twice. The count is compared where the block around the pixel
 // lies in one number of volumes, for the same reason as the next rules.
@@ -48,7 +47,11 @@
 // shadow volume holds that face; a face of the surroundings turned away
 // starts inside a wall or the floor, which casts no shadow, and stays lit as
 // in the frame. Offsetting toward the light instead would leave a face lit
-// at a grazing angle to the rounding of its depth.
+// at a grazing angle to the rounding of its depth. The offset is no larger
+// than that error with a margin: the start's shift moves the ray cast's
+// shadow edges along the surface by the offset over the tangent of the
+// light's angle to it, which at a light low over the terraces or on a shaft
+// a hand's breadth from the eye would otherwise come to many pixels.
 #pragma once
 
 #include <cstdint>
@@ -122,6 +125,9 @@ struct ShadowAgreement {
     std::string summary() const;
 };
 
+// Three neighbours' depths in a row or column: does the depth break the
+// plane there (an outline, a crease, the foot of a caster)?
+bool breaksPlane(double a, double b, double c);
 // How far off a shown point the segment to the light starts: more than the
 // error of a point taken from a 24-bit depth at its distance from the eye.
 double surfaceOffset(const Point3& point, const Point3& eye);
@@ -129,12 +135,12 @@ double surfaceOffset(const Point3& point, const Point3& eye);
 // neighbours east, west, north and south, to the side where the light is.
 Point3 offSurface(const Point3& point, const Point3& east, const Point3& west, const Point3& north,
                   const Point3& south, double offset, const Point3& light);
-// The ray cast's count at one pixel: how many solids the segment from the
-// point it shows (started off its surface, as compareShadows starts it) to
-// the light passes through; -1 where the pixel shows no surface or lies on
-// the frame's border. No test of edges or blocks: the answer at that pixel.
-int solidsTowardLight(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
-                      const Point3& light, const RayCaster& casters, int x, int y);
+// The ray cast's count at one pixel: how many shadow volumes hold the point
+// it shows (started off its surface, as compareShadows starts it); -1 where
+// the pixel shows no surface or lies on the frame's border. No test of
+// edges or blocks: the answer at that pixel.
+int volumesAtPixel(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
+                   const ShadowCounter& counter, int x, int y);
 
 ShadowAgreement compareShadows(const FrameBuffers& frame, const Unprojection& unprojection, const Point3& eye,
                                const Point3& light, const RayCaster& casters,

@@ -3,8 +3,10 @@
 // method and, where the eye is outside every volume, by the z-pass method;
 // at thousands of pixels the frame's answer (stencil count, and black or
 // not) must agree with a ray from the shown point to the light through the
-// triangles of the shown casters, at 99.5 % of the pixels that lie more than
-// two pixels from a silhouette (see shadow_comparison.h).
+// triangles of the shown casters, at every pixel that lies more than two
+// pixels from a silhouette (see shadow_comparison.h). The poses put the
+// light far above the casters, low among them, a hair from them and inside
+// one.
 //
 // The light is stopped and placed for each pose; the camera is put in "3ds"
 // mouse mode, so the mouse does nothing, and no key but Z is held, so the
@@ -31,6 +33,7 @@
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
 #include "tests/scene/scene_casters.h"
+#include "tests/scene/scene_poses.h"
 #include "tests/scene/shadow_comparison.h"
 #include "tests/scene/shipped_scene_state.h"
 #include "tests/support/gl_test_window.h"
@@ -41,29 +44,12 @@ namespace {
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-constexpr double REQUIRED_PERCENT = 99.5;
+constexpr double REQUIRED_PERCENT = 100.0;
 constexpr int Z_KEY = 90;
 
 Vector3 vector(const Point3& p)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-}
-
-enum class View { Start, Reset, Placed };
-
-struct Pose {
-    const char* name;
-    View view;
-    Point3 eye;     // Placed only
-    Point3 target;  // Placed only
-    Point3 light;
-    bool allCasters;  // anuloid and kocka shown too
-    bool eyeInShadow;
-};
-
-void PrintTo(const Pose& pose, std::ostream* out)
-{
-    *out << pose.name;
 }
 
 bool samePose(const CameraPose& a, const CameraPose& b)
@@ -90,14 +76,14 @@ protected:
     }
 
     // Draws one frame of `pose` by z-fail or z-pass and compares its shadows.
-    ShadowAgreement drawAndCompare(Scene& scene, const Pose& pose, bool zPass)
+    ShadowAgreement drawAndCompare(Scene& scene, const ScenePose& pose, bool zPass)
     {
         Camera& camera = *scene.camera;
         lightPosition = vector(pose.light);
-        scene.showAnuloid = scene.showKocka = pose.allCasters;
-        if (pose.view == View::Reset)
+        showCasters(scene, pose.casters);
+        if (pose.view == PoseStart::Reset)
             camera.reset();
-        else if (pose.view == View::Placed)
+        else if (pose.view == PoseStart::Placed)
             placeCamera(camera, vector(pose.eye), vector(pose.target));
         const CameraPose before = poseOf(camera);
         KeyState[Z_KEY] = zPass ? 1 : 0;
@@ -107,16 +93,16 @@ protected:
         KeyState[Z_KEY] = 0;
 
         const CameraPose shown = poseOf(camera);
-        if (pose.view == View::Placed)
+        if (pose.view == PoseStart::Placed)
             EXPECT_TRUE(samePose(before, shown)) << "the frame moved the camera";
-        else if (pose.view == View::Start)
+        else if (pose.view == PoseStart::Start)
             EXPECT_LT(length(shown.position - Point3{12.6, 11.6, 12.0}), 0.1) << "not the start view";
         else
             EXPECT_LT(length(shown.position - Point3{0, -0.75, 15}), 1e-4) << "not the reset view";
         EXPECT_EQ(lightPosition.x, static_cast<float>(pose.light.x)) << "the light moved";
 
         const RayCaster casters = shownCasterTriangles(scene);
-        EXPECT_EQ(casters.blocked(shown.position, pose.light), pose.eyeInShadow)
+        EXPECT_EQ(ShadowCounter(casters, pose.light).shadowed(shown.position), pose.eyeInShadow)
             << "the eye is " << (pose.eyeInShadow ? "not " : "") << "in a shadow, as the pose says";
         const Unprojection unprojection(frameProjection(scene.viewWidth, scene.viewHeight, scene.farPlane, !zPass),
                                         viewMatrix(shown), WIDTH, HEIGHT);
@@ -137,19 +123,26 @@ protected:
         return agreement;
     }
 
-    // z-fail, and z-pass too when the eye is outside every volume.
-    void drawBothWaysAndCompare(Scene& scene, const Pose& pose, int minimumCounted, int minimumEachWay)
+    // z-fail, and z-pass too when the eye is outside every volume. With the
+    // light inside a caster every shown point is in its shadow, and a hair
+    // from one, nearly every one.
+    void drawBothWaysAndCompare(Scene& scene, const ScenePose& pose, int minimumCounted, int minimumEachWay)
     {
-        expectAgreement(drawAndCompare(scene, pose, false), minimumCounted, minimumEachWay);
-        if (!shownCasterTriangles(scene).blocked(poseOf(*scene.camera).position, pose.light))
-            expectAgreement(drawAndCompare(scene, pose, true), minimumCounted, minimumEachWay);
+        const ShadowAgreement zFail = drawAndCompare(scene, pose, false);
+        const RayCaster casters = shownCasterTriangles(scene);
+        const ShadowCounter counter(casters, pose.light);
+        const int minimumLit = counter.lightInsideASolid() || pose.fewLit ? 0 : minimumEachWay;
+        expectAgreement(zFail, minimumCounted, minimumEachWay, minimumLit);
+        if (!counter.shadowed(poseOf(*scene.camera).position))
+            expectAgreement(drawAndCompare(scene, pose, true), minimumCounted, minimumEachWay, minimumLit);
     }
 
-    static void expectAgreement(const ShadowAgreement& agreement, int minimumCounted, int minimumEachWay)
+    static void expectAgreement(const ShadowAgreement& agreement, int minimumCounted, int minimumShadowed,
+                                int minimumLit)
     {
         EXPECT_GE(agreement.counted, minimumCounted) << "too few pixels to say anything";
-        EXPECT_GE(agreement.shadowedByRays, minimumEachWay) << "too few shadowed pixels";
-        EXPECT_GE(agreement.counted - agreement.shadowedByRays, minimumEachWay) << "too few lit pixels";
+        EXPECT_GE(agreement.shadowedByRays, minimumShadowed) << "too few shadowed pixels";
+        EXPECT_GE(agreement.counted - agreement.shadowedByRays, minimumLit) << "too few lit pixels";
         EXPECT_GE(agreement.countsCompared, minimumCounted / 2) << "too few pixels to compare counts";
         if (agreement.stencilRate() >= REQUIRED_PERCENT && agreement.colourRate() >= REQUIRED_PERCENT &&
             agreement.countRate() >= REQUIRED_PERCENT)
@@ -196,40 +189,19 @@ TEST_F(SceneShadows, CubeOverAFloorAgreesWithTheRayCast)
 
     Scene scene;
     prepare(scene);
-    const Pose poses[] = {
-        {"cube: start view", View::Start, {}, {}, {-3, 6, -2}, false, false},
-        {"cube: eye in the shadow", View::Placed, {1.6, 0.35, 1.1}, {5, 0, 4}, {-3, 6, -2}, false, true},
+    const ScenePose poses[] = {
+        {"cube: start view", PoseStart::Start, {}, {}, {-3, 6, -2}, FOUR, "", false, FOR_ORACLE},
+        {"cube: eye in the shadow", PoseStart::Placed, {1.6, 0.35, 1.1}, {5, 0, 4}, {-3, 6, -2}, FOUR, "", true,
+         FOR_ORACLE},
     };
-    for (const Pose& pose : poses) {
+    for (const ScenePose& pose : poses) {
         SCOPED_TRACE(pose.name);
         drawBothWaysAndCompare(scene, pose, 2000, 200);
     }
 }
 
-// The shipped scene: the floor lies at y = -2, eight columns stand on a ring
-// of radius 3.3 round the fountain up to y = 0.4 under the pergola, and the
-// light circles at height 3 with a radius of 5.02.
-const Pose SHIPPED_POSES[] = {
-    {"StartView", View::Start, {}, {}, {-1.1, 3, -4.9}, false, false},
-    {"ResetView", View::Reset, {}, {}, {1.5, 3, -4.79}, false, false},
-    // Behind the column at (-1.26, y, -3.05) seen from the start light, a
-    // little above its middle, looking along its shadow across the courtyard.
-    {"EyeInAColumnsShadow", View::Placed, {-1.304, -0.5, -2.586}, {-1.0, -1.6, 3.0}, {-1.1, 3, -4.9}, false, true},
-    // The light low between the columns and the fountain's basin, under the
-    // pergola; the eye near the wall, seeing the columns' shadows fan out.
-    {"LightBetweenColumnsAndFountain", View::Placed, {9.5, 1.2, 2.0}, {0, -1.5, -0.5}, {2.7, -0.5, 0}, false,
-     false},
-    {"AllSixCasters", View::Start, {}, {}, {4.1, 3, -2.9}, true, false},
-    // A column's shaft 0.13 in front of the eye, cut by the near plane.
-    {"ColumnAtTheNearPlane", View::Placed, {-1.263, -1.0, -3.468}, {-1.263, -1.0, 0.0}, {-1.1, 3, -4.9}, true, true},
-    // High over the courtyard, looking out over the wall, the light low
-    // among the casters: their shadows run out past the walls, and the
-    // pergola's rises round the eye.
-    {"AboveTheWallsLookingOut", View::Placed, {3, 6, 2}, {20, -2, 3}, {0.6, -1.3, 1.9}, true, true},
-    {"ShadowsPastTheWalls", View::Placed, {-18, 3, -6}, {10, -1.5, 2}, {4.5, -1.2, 0.5}, true, false},
-};
-
-class ShippedScene : public SceneShadows, public testing::WithParamInterface<Pose> {};
+// The shipped scene (scene_poses.h), at every pose marked for the oracle.
+class ShippedScene : public SceneShadows, public testing::WithParamInterface<ScenePose> {};
 
 TEST_P(ShippedScene, ShadowsAgreeWithTheRayCast)
 {
@@ -242,5 +214,5 @@ TEST_P(ShippedScene, ShadowsAgreeWithTheRayCast)
     drawBothWaysAndCompare(scene, GetParam(), 2500, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, ShippedScene, testing::ValuesIn(SHIPPED_POSES),
-                         [](const testing::TestParamInfo<Pose>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Poses, ShippedScene, testing::ValuesIn(posesFor(FOR_ORACLE)),
+                         [](const testing::TestParamInfo<ScenePose>& info) { return std::string(info.param.name); });

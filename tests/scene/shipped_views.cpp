@@ -31,26 +31,6 @@ bool samePose(const CameraPose& a, const CameraPose& b)
 
 }  // namespace
 
-void PrintTo(const ViewPose& pose, std::ostream* out)
-{
-    *out << pose.name;
-}
-
-const ViewPose ORACLE_POSES[5] = {
-    {"StartView", ViewStart::Start, {}, {}, {-1.1, 3, -4.9}, false, false},
-    {"ResetView", ViewStart::Reset, {}, {}, {1.5, 3, -4.79}, false, false},
-    {"EyeInAColumnsShadow", ViewStart::Placed, {-1.304, -0.5, -2.586}, {-1.0, -1.6, 3.0}, {-1.1, 3, -4.9}, false,
-     true},
-    {"LightBetweenColumnsAndFountain", ViewStart::Placed, {9.5, 1.2, 2.0}, {0, -1.5, -0.5}, {2.7, -0.5, 0}, false,
-     false},
-    {"AllSixCasters", ViewStart::Start, {}, {}, {4.1, 3, -2.9}, true, false},
-};
-
-const ViewPose EYE_IN_A_COLUMNS_SHADOW = ORACLE_POSES[2];
-
-const ViewPose EYE_IN_THE_FOUNTAINS_SHADOW = {
-    "EyeInTheFountainsShadow", ViewStart::Placed, {0, -1, -3.5}, {0, -1.2, -10}, {0, 0, 10}, false, true};
-
 void ShippedViews::SetUp()
 {
     ASSERT_GL_READY(gl);
@@ -75,15 +55,15 @@ void ShippedViews::TearDown()
     endSceneState();
 }
 
-void ShippedViews::place(const ViewPose& pose)
+void ShippedViews::place(const ScenePose& pose)
 {
     Camera& camera = *scene->camera;
-    if (pose.view == ViewStart::Reset)
+    if (pose.view == PoseStart::Reset)
         camera.reset();
-    else if (pose.view == ViewStart::Placed)
+    else if (pose.view == PoseStart::Placed)
         placeCamera(camera, vector(pose.eye), vector(pose.target));
     lightPosition = vector(pose.light);
-    scene->showAnuloid = scene->showKocka = pose.allCasters;
+    showCasters(*scene, pose.casters);
     // The start and the reset view are the orbit's: a frame puts the eye
     // behind the centre, and the frames after it draw the same picture.
     scene->frame();

@@ -1,7 +1,6 @@
 // The shipped scene in an 800 x 600 window for the tests of the count,
 // overdraw and method views: real frames of Scene::frame with the keys of a
-// view held, read back whole, in the poses of the shadow oracle's test and
-// in a pose with the eye inside a volume. The light is stopped, the mouse in
+// view held, read back whole, in the poses of scene_poses.h marked for them. The light is stopped, the mouse in
 // "3ds" mode and no key but the ones asked for is down, so the frames'
 // navigation leaves a pose alone (checked).
 #pragma once
@@ -14,6 +13,7 @@
 #include "scene/scene.h"
 #include "tests/scene/frame_matrices.h"
 #include "tests/scene/ray_caster.h"
+#include "tests/scene/scene_poses.h"
 #include "tests/scene/shadow_comparison.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/working_directory.h"
@@ -26,27 +26,6 @@ constexpr int VIEW_HEIGHT = 600;
 constexpr int STATUS_ROWS = 24;
 constexpr int LEGEND_ROWS = 28;
 
-enum class ViewStart { Start, Reset, Placed };
-
-struct ViewPose {
-    const char* name;
-    ViewStart view;
-    Point3 eye;     // Placed only
-    Point3 target;  // Placed only
-    Point3 light;
-    bool allCasters;   // anuloid and kocka shown too
-    bool eyeInShadow;  // the eye stands inside a volume
-};
-
-void PrintTo(const ViewPose& pose, std::ostream* out);
-
-// The poses of the shadow oracle's test of the shipped scene.
-extern const ViewPose ORACLE_POSES[5];
-// The eye inside the volumes of the columns: behind one, seen from the light.
-extern const ViewPose EYE_IN_A_COLUMNS_SHADOW;
-// The eye inside the fountain's volume, below the bowl, looking away from a
-// light low on the axis: the pose of the method view's picture.
-extern const ViewPose EYE_IN_THE_FOUNTAINS_SHADOW;
 
 class ShippedViews : public testing::Test {
 protected:
@@ -55,7 +34,7 @@ protected:
 
     // Camera, light and casters of the pose, and a frame drawn in it; the eye
     // must be in a volume or not, as the pose says.
-    void place(const ViewPose& pose);
+    void place(const ScenePose& pose);
     // One frame with `keys` held (virtual-key codes), its buffers read back;
     // the frame must leave the pose unmoved.
     FrameBuffers draw(std::initializer_list<int> keys = {});
