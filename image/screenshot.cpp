@@ -44,16 +44,16 @@ void reportNotSaved(const char* name, int error)
 
 }  // namespace
 
-void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+std::string saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
     if (width <= 0 || height <= 0)
-        return;  // no buffer can be made for such a rectangle
+        return {};  // no buffer can be made for such a rectangle
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(height);
     std::uint8_t* buffer = new (std::nothrow) std::uint8_t[imageBytes]();
     if (!buffer) {
         reportNotSaved("of this frame", ENOMEM);
-        return;
+        return {};
     }
 
     const bool blueFirst = glExtensions.bgra != 0;
@@ -72,7 +72,7 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
     if (!file) {
         reportNotSaved(name, errno);
         delete[] buffer;
-        return;
+        return {};
     }
 
     std::uint8_t header[54] = {'B', 'M'};
@@ -106,5 +106,7 @@ void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int
     if (!written) {
         std::remove(name);
         reportNotSaved(name, error);
+        return {};
     }
+    return name;
 }

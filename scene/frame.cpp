@@ -8,7 +8,11 @@
 // views, the other debug views.
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <string>
+
 #include "camera/camera.h"
+#include "camera/view_pose.h"
 #include "font/bitmap_font.h"
 #include "image/screenshot.h"
 #include "mesh/mesh_model.h"
@@ -121,9 +125,16 @@ void Scene::frame()
     drawCountViews(*this, casters, plan, zPass);
     drawDebugViews(casters, lightPosition);
 
-    // The finished 3D picture, before any text, as large as the client area is now.
+    // The finished 3D picture, before any text, as large as the client area
+    // is now, and on standard output the pose it was drawn in, which
+    // --pose starts from.
     if (KeyState[VK_F12]) {
-        saveScreenshot(0, 0, viewWidth, viewHeight);
+        const std::string saved = saveScreenshot(0, 0, viewWidth, viewHeight);
+        if (!saved.empty()) {
+            const ViewPose pose{camera->position, camera->right, camera->up, camera->forward, lightPosition};
+            std::printf("%s: %s\n", saved.c_str(), poseText(pose).c_str());
+            std::fflush(stdout);
+        }
         KeyState[VK_F12] = 0;
     }
 

@@ -6,6 +6,7 @@ std::int32_t cameraMode = START_CAMERA_MODE;
 bool q3Mouse = true;
 bool lightRotating = true;
 Vector3 lightPosition = START_LIGHT_POSITION;
+std::optional<ViewPose> startPose;
 
 namespace {
 

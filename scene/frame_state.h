@@ -4,13 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "camera/vector3.h"
+#include "camera/view_pose.h"
 
 extern std::int32_t cameraMode;  // 1 walk, 3 fly, 257 and 259 the same about the centre
 extern bool q3Mouse;             // the camera holds the cursor; false: "3ds" mode
 extern bool lightRotating;       // the light turns about the world's vertical axis
 extern Vector3 lightPosition;    // the point light, in world coordinates
+// The view that `--pose` asked for, until the first scene's camera takes it.
+extern std::optional<ViewPose> startPose;
 
 constexpr std::int32_t START_CAMERA_MODE = 257;
 constexpr Vector3 START_LIGHT_POSITION{-1.1f, 3.0f, -4.9f};

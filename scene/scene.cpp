@@ -10,6 +10,7 @@
 #include "camera/camera.h"
 #include "font/bitmap_font.h"
 #include "mesh/mesh_model.h"
+#include "scene/frame_state.h"
 #include "scene/scene_text.h"
 #include "state/data_folder.h"
 #include "state/extensions.h"
@@ -60,8 +61,13 @@ Scene::Scene()
     platform().swapBuffers(deviceContext);
 
     camera = new (std::nothrow) Camera;
-    if (!camera)
+    if (!camera) {
         sceneFailed = true;
+    } else if (startPose) {
+        // The first scene starts where --pose says; F1's later scenes start as usual.
+        placeAtPose(*camera, *startPose);
+        startPose.reset();
+    }
 
     // Every model is attempted, so that every missing file is reported at once.
     okolie = makeModel(OKOLIE_FILE, textureFilter, false);

@@ -3,12 +3,20 @@
 #include "platform/session_end.h"
 #include "shell/command_line.h"
 #include "shell/win_main.h"
+#include "scene/frame_state.h"
 #include "state/data_folder.h"
 
 int main(int argc, char** argv)
 {
-    if (const auto answered = answerArguments(argc, argv))
+    std::optional<ViewPose> pose;
+    if (const auto answered = answerArguments(argc, argv, pose))
         return *answered;
+    if (pose) {
+        // The light where the pose has it, standing still as after B.
+        startPose = pose;
+        lightPosition = pose->light;
+        lightRotating = false;
+    }
     keepFreedMemory();
     // Before anything starts a thread.
     takeSessionEndSignals();

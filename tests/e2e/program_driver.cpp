@@ -221,6 +221,7 @@ DrivenProgram::DrivenProgram(const ProgramSetup& setup)
     runCommand("xset r off");
     std::vector<std::string> command = setup.launcher;
     command.push_back(program);
+    command.insert(command.end(), setup.arguments.begin(), setup.arguments.end());
     child = std::make_unique<ChildProcess>(command, directory.path(), environment);
 }
 

@@ -84,6 +84,7 @@ struct ProgramSetup {
     // (path, bytes), e.g. {"data/notes.txt", "..."}.
     std::vector<std::pair<std::string, std::string>> files;
     std::string program;                // the program file to start; empty: the one built here
+    std::vector<std::string> arguments; // given to the program
     std::vector<std::string> launcher;  // a command that starts the program, e.g. {"setpriv", ..., "--"}
 };
 
