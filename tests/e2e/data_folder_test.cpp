@@ -159,6 +159,21 @@ TEST_F(InstalledProgram, StartedInAFolderWithItsOwnSceneItUsesThatFolder)
     expectSceneInAWindowOf(*program, 720, 480, "");
 }
 
+// The inspector comes with the program, for those who make their own scene
+// files: beside it in bin/, and it judges the installed data as the program
+// loads it.
+TEST_F(InstalledProgram, HasTheInspectorBesideIt)
+{
+    const fs::path inspector = fs::path(prefix.path()) / "bin" / "penumbrix-inspect";
+    ASSERT_TRUE(fs::exists(inspector));
+    int status = -1;
+    const std::string json =
+        runCommand("'" + inspector.string() + "' model '" + (data() / "kocka.3ds").string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << json;
+    EXPECT_NE(json.find("\"loads\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"verdict\": \"read\""), std::string::npos) << "its texture is found and read: " << json;
+}
+
 // What a desktop's menu finds: the entry (checked by desktop-file-validate)
 // that starts the installed program by its path, and the generator's icon.
 TEST_F(InstalledProgram, HasADesktopEntryAndAnIcon)
