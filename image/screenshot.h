@@ -8,5 +8,5 @@
 // Reads the rectangle (window pixels, origin at the bottom left) from the
 // current read buffer and writes the file. A screenshot that cannot be saved
 // (memory, a file that cannot be created or written) leaves no file and a
-// line on standard error: "Cannot save the screenshot NAME: REASON".
+// line on standard error: "penumbrix: cannot save the screenshot NAME in FOLDER: REASON".
 void saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
