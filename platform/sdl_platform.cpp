@@ -98,11 +98,54 @@ bool named(const char* asked, const char* driver)
     return false;
 }
 
+
+// The deepest colour depth a listed mode serves.
+std::uint32_t deepestFitting(Uint32 format)
+{
+    return std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
+}
+
 // X cannot change the colour depth, so a listed mode serves any depth up to its
 // own (counted with or without its padding byte).
 bool depthFits(Uint32 format, std::uint32_t bits)
 {
-    return bits <= std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
+    return bits <= deepestFitting(format);
+}
+
+// A refused fullscreen mode, named with what the display offers: each size
+// once (the display lists it again for each refresh rate), with the deepest
+// colour depth it serves.
+void tellModeRefused(const DisplayMode& mode, int display)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> offered;  // size, deepest depth
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode listed{};
+        if (SDL_GetDisplayMode(display, i, &listed) != 0)
+            continue;
+        const std::string size = std::to_string(listed.w) + "x" + std::to_string(listed.h);
+        const std::uint32_t bits = deepestFitting(listed.format);
+        auto same = std::find_if(offered.begin(), offered.end(), [&](const auto& o) { return o.first == size; });
+        if (same == offered.end())
+            offered.emplace_back(size, bits);
+        else
+            same->second = std::max(same->second, bits);
+    }
+    std::string modes;
+    const bool oneDepth = std::all_of(offered.begin(), offered.end(),
+                                      [&](const auto& o) { return o.second == offered.front().second; });
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        modes += (i == 0 ? "" : i + 1 == offered.size() ? " and " : ", ") + offered[i].first;
+        if (!oneDepth)
+            modes += " (up to " + std::to_string(offered[i].second) + " bits)";
+    }
+    if (offered.empty())
+        modes = "none";
+    else if (oneDepth)
+        modes += ", at up to " + std::to_string(offered.front().second) + " colour bits";
+    std::fprintf(stderr, "penumbrix: no fullscreen mode of %ux%u at %u colour bits: the display offers %s\n",
+                 mode.width, mode.height, mode.bitsPerPixel, modes.c_str());
+    std::fflush(stderr);
 }
 
 // The lParam bits of a key message: repeat count, scancode, context (Alt
@@ -428,6 +471,7 @@ std::int32_t SdlPlatform::changeDisplaySettings(const DisplayMode* mode, std::ui
         state->fullscreenModeSet = true;
         return DISP_CHANGE_SUCCESSFUL;
     }
+    tellModeRefused(*mode, 0);
     return DISP_CHANGE_BADMODE;
 }
 

@@ -24,9 +24,18 @@ std::string unlistedSize(const char* fullscreen)
            "\ncolorbit=24\nfullscreen=" + fullscreen + "\n";
 }
 
-const std::string REFUSED =
-    "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
-    "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+// What the refusal of that mode says: the mode asked for and the one the
+// display offers (the X server of the tests is 24 bits deep, in pixels of 32
+// bits), then the boxes.
+std::string refused()
+{
+    auto [width, height] = screenSize();
+    return "penumbrix: no fullscreen mode of " + std::to_string(width - 100) + "x" + std::to_string(height - 100) +
+           " at 24 colour bits: the display offers " + std::to_string(width) + "x" + std::to_string(height) +
+           ", at up to 32 colour bits\n"
+           "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
+           "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ TEST(ExitCode, NoToGoingOnInAWindowIsTheUsersEndingAndGivesZero)
     ASSERT_TRUE(program.answerBox("ERROR"));
     ASSERT_TRUE(program.process().waitForExit(60));
     EXPECT_EQ(program.process().exitCode(), 0);
-    EXPECT_EQ(program.process().errorOutput(), REFUSED + "ERROR: Program se uzavrie.\n");
+    EXPECT_EQ(program.process().errorOutput(), refused() + "ERROR: Program se uzavrie.\n");
 }
 
 TEST(ExitCode, AnF1RebuildThatCannotLoadTheSceneGivesOne)
@@ -62,7 +71,7 @@ TEST(ExitCode, AnF1RebuildThatCannotLoadTheSceneGivesOne)
     ASSERT_TRUE(program.answerBox("ERROR"));
     ASSERT_TRUE(program.process().waitForExit(60));
     EXPECT_EQ(program.process().exitCode(), 1);
-    EXPECT_EQ(program.process().errorOutput(), REFUSED +
+    EXPECT_EQ(program.process().errorOutput(), refused() +
                                                    "Error: Unable to find the file: data/kocka.3ds!\n"
                                                    "ERROR: Chyba pri vytvarani sceny.\n");
 }

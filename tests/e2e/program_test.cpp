@@ -229,8 +229,14 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
                                          std::to_string(height - 100) + "\ncolorbit=32\n");
     Program program(directory);
 
+    // The reason beside the box: the mode asked for, and the one the display offers.
     EXPECT_TRUE(program->waitForErrorOutput(
-        "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n", 30));
+        "penumbrix: no fullscreen mode of " + std::to_string(width - 100) + "x" + std::to_string(height - 100) +
+            " at 32 colour bits: the display offers " + std::to_string(width) + "x" + std::to_string(height) +
+            ", at up to 32 colour bits\n"
+            "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n",
+        30))
+        << program->errorOutput();
     std::string reason = boxTitled("Chyba pri inicializacii grafickeho rezimu", 30);
     ASSERT_FALSE(reason.empty());
     typeInto(reason, "Return");
@@ -315,6 +321,41 @@ TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
     EXPECT_EQ(errors.find("PixelFormat"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_TRUE(windowTitled("Penumbrix", 0.1).empty());
+}
+
+// A mode of a listed size but deeper than the display: the line names every
+// size the display offers and the depth it serves, so that the user sees
+// which value of the settings is wrong. No to a window ends it with 0.
+TEST(Program, ARefusedModeNamesTheModesTheDisplayOffers)
+{
+    const auto desktop = screenSize();
+    const int width = desktop.first * 3 / 4 / 8 * 8, height = desktop.second * 3 / 4;
+    ExtraDisplayMode mode(width, height);
+    ASSERT_TRUE(mode.added()) << "xrandr could not add a " << width << "x" << height << " mode";
+    ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    directory.write("data/init.txt", "fullscreen=y\nwidth=" + std::to_string(width) + "\nheight=" +
+                                         std::to_string(height) + "\ncolorbit=48\n");
+    Program program(directory);
+
+    // The X server of the tests is 24 bits deep, in pixels of 32 bits.
+    const std::string reason = "penumbrix: no fullscreen mode of " + size +
+                               " at 48 colour bits: the display offers " + std::to_string(desktop.first) + "x" +
+                               std::to_string(desktop.second) + " and " + size + ", at up to 32 colour bits\n";
+    EXPECT_TRUE(program->waitForErrorOutput(reason, 30)) << program->errorOutput();
+    for (const char* caption : {"Chyba pri inicializacii grafickeho rezimu", "Chyba", "ERROR"}) {
+        std::string box = boxTitled(caption, 30);
+        ASSERT_FALSE(box.empty()) << caption;
+        typeInto(box, std::string(caption) == "Chyba" ? "Escape" : "Return");
+        waitUntil([&] { return runCommand("xwininfo -id " + box + " 2>/dev/null").find("IsViewable") == std::string::npos; }, 30);
+    }
+    ASSERT_TRUE(program->waitForExit(30));
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->errorOutput(), reason +
+                                          "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
+                                          "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n"
+                                          "ERROR: Program se uzavrie.\n");
 }
 
 TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsModeBack)
