@@ -2,9 +2,11 @@
 //
 // - A window class is a name with its window procedure; registering the first
 //   one starts SDL's video subsystem, so a machine without a display fails
-//   right there. SDL falls back to its "offscreen" driver when it finds no
-//   display, and the program would then run unseen until killed; the drivers
-//   that show nothing are taken only when SDL_VIDEODRIVER names them.
+//   right there, saying which display it looked for. SDL would fall back to
+//   its "offscreen" driver when it finds no display, and the program would
+//   then run unseen until killed; the drivers that show nothing are tried
+//   only when SDL_VIDEODRIVER names them, and Wayland only where a Wayland
+//   display can be (else libwayland's only word is about XDG_RUNTIME_DIR).
 // - The pixel format of a window can be chosen only when its native window is
 //   made (X11 picks the visual then), so createWindow only records the window
 //   and setPixelFormat makes the SDL window with that format, hidden until
@@ -78,7 +80,38 @@ constexpr int LARGEST_WINDOW_SIDE = 16384;
 // SDL's video drivers that put nothing on a screen.
 bool showsNothing(const char* driver)
 {
-    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+bool environmentSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// libwayland looks for its display by WAYLAND_DISPLAY (wayland-0 without it)
+// in XDG_RUNTIME_DIR, or by a WAYLAND_DISPLAY that is a whole path; without
+// either there is none to reach, and libwayland would only complain that
+// XDG_RUNTIME_DIR is not set.
+bool waylandReachable()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return (name && name[0] == '/') || environmentSet("XDG_RUNTIME_DIR");
+}
+
+// The drivers SDL tries when the user names none, in its own order: those
+// that show something, and Wayland only where a Wayland display can be.
+std::string driversToTry()
+{
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || showsNothing(driver) || (SDL_strcasecmp(driver, "wayland") == 0 && !waylandReachable()))
+            continue;
+        list += (list.empty() ? "" : ",") + std::string(driver);
+    }
+    return list;
 }
 
 // Whether the comma-separated driver list `asked` names `driver`.
@@ -103,6 +136,24 @@ bool named(const char* asked, const char* driver)
 std::uint32_t deepestFitting(Uint32 format)
 {
     return std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
+}
+
+// Why none of the drivers `tried` (a comma-separated list) found a display,
+// in the user's terms: the X display that DISPLAY names or that none is
+// named, and the Wayland display; SDL's own words for any other driver.
+std::string noDisplayReason(const std::string& tried)
+{
+    std::string reason;
+    if (named(tried.c_str(), "x11")) {
+        if (environmentSet("DISPLAY"))
+            reason = std::string("the X display ") + std::getenv("DISPLAY") + " (DISPLAY) cannot be opened";
+        else
+            reason = "DISPLAY is not set";
+    }
+    if (named(tried.c_str(), "wayland") && environmentSet("WAYLAND_DISPLAY"))
+        reason += (reason.empty() ? "" : "; ") + std::string("the Wayland display ") + std::getenv("WAYLAND_DISPLAY") +
+                  " (WAYLAND_DISPLAY) cannot be reached";
+    return reason.empty() ? SDL_GetError() : reason;
 }
 
 // X cannot change the colour depth, so a listed mode serves any depth up to its
@@ -187,15 +238,19 @@ struct SdlPlatform::State {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, "Penumbrix");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "penumbrix: no display: %s\n", SDL_GetError());
-            videoFailed = true;
-            return false;
+        // The drivers the user names (SDL_VIDEODRIVER), or those worth trying.
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const std::string tried = asked && *asked ? asked : driversToTry();
+        bool started = false;
+        if (!tried.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, tried.c_str());
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!asked || !*asked)
+                SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && showsNothing(driver) && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
-            std::fprintf(stderr, "penumbrix: no display: SDL found only its \"%s\" video driver\n", driver);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!started) {
+            std::fprintf(stderr, "penumbrix: no display: %s\n", noDisplayReason(tried).c_str());
+            std::fflush(stderr);
             videoFailed = true;
             return false;
         }

@@ -285,23 +285,40 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
     EXPECT_EQ(program->errorOutput(), "");
 }
 
-TEST(Program, WithoutADisplayItSaysSoAndEnds)
+// Where there is no display to be had (a remote shell without forwarding, a
+// DISPLAY that names a server that is not there), the program says which
+// display it looked for, and nothing else: no Wayland library's word about
+// a runtime folder it was never given, no video driver that shows nothing.
+TEST(Program, WithoutADisplayItSaysWhichItLookedForAndEnds)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=n\n");
-    // No X server, no Wayland compositor (not even the default socket in the
-    // runtime folder), and no driver chosen: what a remote shell without
-    // forwarding gives.
-    ChildProcess program({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                          "XDG_RUNTIME_DIR=" + directory.path(), PENUMBRIX_PROGRAM},
-                         directory.path());
-
-    ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
-    EXPECT_EQ(program.exitCode(), 1) << "a failed start";
-    std::string errors = program.errorOutput();
-    EXPECT_NE(errors.find("ERROR: Chyba pri registracii triedy okna.\n"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Chyba pri tvorbe okna"), std::string::npos) << "no later step was tried";
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;  // for env, after the variables it removes
+        std::string reason;
+    } cases[] = {
+        // No X server, no Wayland compositor, no runtime folder, no driver chosen.
+        {"no DISPLAY", {"-u", "DISPLAY", "-u", "XDG_RUNTIME_DIR"}, "DISPLAY is not set"},
+        // Not even the default Wayland socket in the runtime folder.
+        {"no DISPLAY, a runtime folder without Wayland", {"-u", "DISPLAY", "XDG_RUNTIME_DIR=" + directory.path()},
+         "DISPLAY is not set"},
+        {"a DISPLAY of no server", {"-u", "XDG_RUNTIME_DIR", "DISPLAY=:65000"},
+         "the X display :65000 (DISPLAY) cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> command = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+        command.insert(command.end(), c.environment.begin(), c.environment.end());
+        command.push_back(PENUMBRIX_PROGRAM);
+        ChildProcess program(command, directory.path());
+        ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
+        EXPECT_EQ(program.exitCode(), 1) << "a failed start";
+        EXPECT_EQ(program.errorOutput(), "penumbrix: no display: " + c.reason +
+                                             "\nERROR: Chyba pri registracii triedy okna.\n")
+            << "no later step was tried, and no sanitizer report";
+    }
 }
 
 TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
