@@ -46,6 +46,7 @@
 #include "platform/session_end.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
+#include "platform/x_server_probe.h"
 
 struct PlatformWindow {
     std::string className;
@@ -850,6 +851,7 @@ int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const M
     // The program waits inside the box until it is answered; when the session
     // asks it to end meanwhile (or has asked already), the box is closed and
     // the program ends here, with the display's own mode back.
+    const bool xServerBefore = xServerAnswers();
     messageBoxOpens();
     int answer = 0;
     int shown = sessionEndRequested() ? -1 : SDL_ShowMessageBox(&data, &answer);
@@ -857,6 +859,16 @@ int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const M
     if (sessionEndRequested()) {
         changeDisplaySettings(nullptr, 0);
         std::exit(0);
+    }
+    // The X server went away while the box was open. The box's own process
+    // has ended as the X library ends a program then, with the library's line
+    // and exit code 1; the program ends the same way, at once, as it does
+    // when that happens with no box open, instead of going on without a
+    // display (to the next file's box, or to SDL's drivers that show nothing)
+    // and giving the line again.
+    if (shown != 0 && xServerBefore && !xServerAnswers()) {
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     if (shown != 0 || answer <= 0)
         return yesNo ? IDNO : IDOK;
