@@ -163,6 +163,44 @@ TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
     }
 }
 
+// The request comes while the box's process is being made, before there is
+// one to close (tests/e2e/box_start_signal.c): the box that then appears is
+// closed all the same, and the program ends with 0 instead of waiting in it.
+// Both boxes, as above.
+TEST_P(SessionEnd, JustAsAMessageBoxStartsEndsAtOnceWithZero)
+{
+    struct Open {
+        const char* what;
+        ProgramSetup setup;
+        std::string caption;
+        std::string line;
+    };
+    ProgramSetup question;
+    question.settings = "fullscreen=m\n";
+    ProgramSetup texture;
+    texture.missing = {"data/wood.tga"};
+    const std::string atTheBox = "LD_PRELOAD=\"$LD_PRELOAD:" PENUMBRIX_BOX_START_SIGNAL_LIBRARY
+                                 "\" PENUMBRIX_SIGNAL_AT_BOX=" + std::to_string(GetParam().number) + " exec \"$@\"";
+    question.launcher = texture.launcher = {"/bin/sh", "-c", atTheBox, "sh"};
+    const Open boxes[] = {
+        {"the question at the start", question, "Start FullScreen?",
+         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
+        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
+    };
+    for (const Open& open : boxes) {
+        SCOPED_TRACE(open.what);
+        DrivenProgram program(open.setup);
+        ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered: "
+                                                       << program.process().errorOutput();
+        EXPECT_EQ(program.process().exitCode(), 0);
+        const std::string errors = program.process().errorOutput();
+        EXPECT_EQ(errors.substr(errors.size() - std::min(errors.size(), open.line.size())), open.line)
+            << "the box was the last thing the program said: " << errors;
+        EXPECT_TRUE(waitUntil([&] { return runCommand("xwininfo -root -tree | grep -cF '\"" + open.caption + "\"'") == "0\n"; }, 10))
+            << "the box has gone with the program";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ExitCode, SessionEnd,
                          testing::Values(SessionSignal{"SIGTERM", SIGTERM}, SessionSignal{"SIGHUP", SIGHUP},
                                          SessionSignal{"SIGINT", SIGINT}),
