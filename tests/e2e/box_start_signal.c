@@ -1,8 +1,9 @@
 /*
  * Preloaded into the program by the tests of a session's request to end that
  * comes just as a message box starts. SDL shows each box from a process of
- * its own, which fork() makes; this fork(), the first time it is called,
- * sends the program the signal numbered by PENUMBRIX_SIGNAL_AT_BOX, waits
+ * its own, which fork() makes; this fork(), the first time SDL calls it for
+ * a box (not the D-Bus library, which SDL has start a session bus when there
+ * is none), sends the program the signal numbered by PENUMBRIX_SIGNAL_AT_BOX, waits
  * until the program has taken it, and then leaves its signal thread a good
  * while to deal with the request before the box's process is made, as a
  * loaded machine may. A program that looked for the box's process only once,
@@ -14,6 +15,7 @@
 #include <dlfcn.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,7 +34,9 @@ pid_t fork(void)
     if (!real_fork)
         real_fork = (pid_t (*)(void))dlsym(RTLD_NEXT, "fork");
     const char* number = getenv("PENUMBRIX_SIGNAL_AT_BOX");
-    if (number && !sent) {
+    Dl_info caller;
+    if (number && !sent && dladdr(__builtin_return_address(0), &caller) && caller.dli_fname &&
+        strstr(caller.dli_fname, "libSDL2")) {
         sent = 1;
         const int signal = atoi(number);
         kill(getpid(), signal);
