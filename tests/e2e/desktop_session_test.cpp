@@ -205,6 +205,11 @@ TEST(XServerGoneWithABoxOpen, EndsTheProgramWithOneAtOnce)
     ProgramSetup texture;
     texture.missing = {"data/wood.tga"};
     texture.files = {{"data/wood.tga", "BM"}};
+    // The box's process, a fork of the program, ends by the X library's exit;
+    // under the sanitizers the leak check at that exit would report that it
+    // cannot stop the program's threads, which the fork does not have. The
+    // program itself ends without that check either way.
+    question.launcher = texture.launcher = {"/bin/sh", "-c", "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec \"$@\"", "sh"};
     const Open boxes[] = {
         {"the question at the start", question, "Start FullScreen?",
          "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
