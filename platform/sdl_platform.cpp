@@ -132,7 +132,6 @@ bool named(const char* asked, const char* driver)
     return false;
 }
 
-
 // The deepest colour depth a listed mode serves.
 std::uint32_t deepestFitting(Uint32 format)
 {
@@ -241,12 +240,13 @@ struct SdlPlatform::State {
         SDL_SetHint(SDL_HINT_APP_NAME, "Penumbrix");
         // The drivers the user names (SDL_VIDEODRIVER), or those worth trying.
         const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        const std::string tried = asked && *asked ? asked : driversToTry();
+        const bool userAsked = asked && *asked;
+        const std::string tried = userAsked ? asked : driversToTry();
         bool started = false;
         if (!tried.empty()) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, tried.c_str());
             started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-            if (!asked || !*asked)
+            if (!userAsked)
                 SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
         if (!started) {
