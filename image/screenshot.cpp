@@ -19,6 +19,8 @@
 #include <cstring>
 #include <new>
 
+#include <unistd.h>
+
 #include "state/extensions.h"
 
 namespace {
@@ -37,9 +39,15 @@ void put32(std::uint8_t* at, std::uint32_t value)
     put16(at + 2, value >> 16);
 }
 
+// Names the folder, which is the working folder however the data was found,
+// so that the user knows where the file was looked for.
 void reportNotSaved(const char* name, int error)
 {
-    std::fprintf(stderr, "Cannot save the screenshot %s: %s\n", name, std::strerror(error));
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder))
+        std::snprintf(folder, sizeof folder, "%s", "the working folder");
+    std::fprintf(stderr, "penumbrix: cannot save the screenshot %s in %s: %s\n", name, folder, std::strerror(error));
+    std::fflush(stderr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // Reads the rectangle (window pixels, origin at the bottom left) from the
 // current read buffer and writes the file; returns its name. A screenshot
 // that cannot be saved (memory, a file that cannot be created or written)
-// leaves no file and a line on standard error: "Cannot save the screenshot
-// NAME: REASON"; it returns an empty name, as does an empty rectangle.
+// leaves no file and a line on standard error: "penumbrix: cannot save the
+// screenshot NAME in FOLDER: REASON"; it returns an empty name, as does an
+// empty rectangle.
 std::string saveScreenshot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

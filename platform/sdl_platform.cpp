@@ -2,9 +2,11 @@
 //
 // - A window class is a name with its window procedure; registering the first
 //   one starts SDL's video subsystem, so a machine without a display fails
-//   right there. SDL falls back to its "offscreen" driver when it finds no
-//   display, and the program would then run unseen until killed; the drivers
-//   that show nothing are taken only when SDL_VIDEODRIVER names them.
+//   right there, saying which display it looked for. SDL would fall back to
+//   its "offscreen" driver when it finds no display, and the program would
+//   then run unseen until killed; the drivers that show nothing are tried
+//   only when SDL_VIDEODRIVER names them, and Wayland only where a Wayland
+//   display can be (else libwayland's only word is about XDG_RUNTIME_DIR).
 // - The pixel format of a window can be chosen only when its native window is
 //   made (X11 picks the visual then), so createWindow only records the window
 //   and setPixelFormat makes the SDL window with that format, hidden until
@@ -44,6 +46,7 @@
 #include "platform/session_end.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
+#include "platform/x_server_probe.h"
 
 struct PlatformWindow {
     std::string className;
@@ -78,7 +81,38 @@ constexpr int LARGEST_WINDOW_SIDE = 16384;
 // SDL's video drivers that put nothing on a screen.
 bool showsNothing(const char* driver)
 {
-    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0 ||
+           SDL_strcasecmp(driver, "evdev") == 0;
+}
+
+bool environmentSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// libwayland looks for its display by WAYLAND_DISPLAY (wayland-0 without it)
+// in XDG_RUNTIME_DIR, or by a WAYLAND_DISPLAY that is a whole path; without
+// either there is none to reach, and libwayland would only complain that
+// XDG_RUNTIME_DIR is not set.
+bool waylandReachable()
+{
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return (name && name[0] == '/') || environmentSet("XDG_RUNTIME_DIR");
+}
+
+// The drivers SDL tries when the user names none, in its own order: those
+// that show something, and Wayland only where a Wayland display can be.
+std::string driversToTry()
+{
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || showsNothing(driver) || (SDL_strcasecmp(driver, "wayland") == 0 && !waylandReachable()))
+            continue;
+        list += (list.empty() ? "" : ",") + std::string(driver);
+    }
+    return list;
 }
 
 // Whether the comma-separated driver list `asked` names `driver`.
@@ -98,11 +132,71 @@ bool named(const char* asked, const char* driver)
     return false;
 }
 
+// The deepest colour depth a listed mode serves.
+std::uint32_t deepestFitting(Uint32 format)
+{
+    return std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
+}
+
+// Why none of the drivers `tried` (a comma-separated list) found a display,
+// in the user's terms: the X display that DISPLAY names or that none is
+// named, and the Wayland display; SDL's own words for any other driver.
+std::string noDisplayReason(const std::string& tried)
+{
+    std::string reason;
+    if (named(tried.c_str(), "x11")) {
+        if (environmentSet("DISPLAY"))
+            reason = std::string("the X display ") + std::getenv("DISPLAY") + " (DISPLAY) cannot be opened";
+        else
+            reason = "DISPLAY is not set";
+    }
+    if (named(tried.c_str(), "wayland") && environmentSet("WAYLAND_DISPLAY"))
+        reason += (reason.empty() ? "" : "; ") + std::string("the Wayland display ") + std::getenv("WAYLAND_DISPLAY") +
+                  " (WAYLAND_DISPLAY) cannot be reached";
+    return reason.empty() ? SDL_GetError() : reason;
+}
+
 // X cannot change the colour depth, so a listed mode serves any depth up to its
 // own (counted with or without its padding byte).
 bool depthFits(Uint32 format, std::uint32_t bits)
 {
-    return bits <= std::max<std::uint32_t>(SDL_BITSPERPIXEL(format), SDL_BYTESPERPIXEL(format) * 8u);
+    return bits <= deepestFitting(format);
+}
+
+// A refused fullscreen mode, named with what the display offers: each size
+// once (the display lists it again for each refresh rate), with the deepest
+// colour depth it serves.
+void tellModeRefused(const DisplayMode& mode, int display)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> offered;  // size, deepest depth
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode listed{};
+        if (SDL_GetDisplayMode(display, i, &listed) != 0)
+            continue;
+        const std::string size = std::to_string(listed.w) + "x" + std::to_string(listed.h);
+        const std::uint32_t bits = deepestFitting(listed.format);
+        auto same = std::find_if(offered.begin(), offered.end(), [&](const auto& o) { return o.first == size; });
+        if (same == offered.end())
+            offered.emplace_back(size, bits);
+        else
+            same->second = std::max(same->second, bits);
+    }
+    std::string modes;
+    const bool oneDepth = std::all_of(offered.begin(), offered.end(),
+                                      [&](const auto& o) { return o.second == offered.front().second; });
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        modes += (i == 0 ? "" : i + 1 == offered.size() ? " and " : ", ") + offered[i].first;
+        if (!oneDepth)
+            modes += " (up to " + std::to_string(offered[i].second) + " bits)";
+    }
+    if (offered.empty())
+        modes = "none";
+    else if (oneDepth)
+        modes += ", at up to " + std::to_string(offered.front().second) + " colour bits";
+    std::fprintf(stderr, "penumbrix: no fullscreen mode of %ux%u at %u colour bits: the display offers %s\n",
+                 mode.width, mode.height, mode.bitsPerPixel, modes.c_str());
+    std::fflush(stderr);
 }
 
 // The lParam bits of a key message: repeat count, scancode, context (Alt
@@ -144,15 +238,20 @@ struct SdlPlatform::State {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_APP_NAME, "Penumbrix");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "penumbrix: no display: %s\n", SDL_GetError());
-            videoFailed = true;
-            return false;
+        // The drivers the user names (SDL_VIDEODRIVER), or those worth trying.
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        const bool userAsked = asked && *asked;
+        const std::string tried = userAsked ? asked : driversToTry();
+        bool started = false;
+        if (!tried.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, tried.c_str());
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            if (!userAsked)
+                SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && showsNothing(driver) && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
-            std::fprintf(stderr, "penumbrix: no display: SDL found only its \"%s\" video driver\n", driver);
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!started) {
+            std::fprintf(stderr, "penumbrix: no display: %s\n", noDisplayReason(tried).c_str());
+            std::fflush(stderr);
             videoFailed = true;
             return false;
         }
@@ -428,6 +527,7 @@ std::int32_t SdlPlatform::changeDisplaySettings(const DisplayMode* mode, std::ui
         state->fullscreenModeSet = true;
         return DISP_CHANGE_SUCCESSFUL;
     }
+    tellModeRefused(*mode, 0);
     return DISP_CHANGE_BADMODE;
 }
 
@@ -751,6 +851,7 @@ int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const M
     // The program waits inside the box until it is answered; when the session
     // asks it to end meanwhile (or has asked already), the box is closed and
     // the program ends here, with the display's own mode back.
+    const bool xServerBefore = xServerAnswers();
     messageBoxOpens();
     int answer = 0;
     int shown = sessionEndRequested() ? -1 : SDL_ShowMessageBox(&data, &answer);
@@ -758,6 +859,16 @@ int SdlPlatform::messageBox(WindowHandle owner, const MessageText& text, const M
     if (sessionEndRequested()) {
         changeDisplaySettings(nullptr, 0);
         std::exit(0);
+    }
+    // The X server went away while the box was open. The box's own process
+    // has ended as the X library ends a program then, with the library's line
+    // and exit code 1; the program ends the same way, at once, as it does
+    // when that happens with no box open, instead of going on without a
+    // display (to the next file's box, or to SDL's drivers that show nothing)
+    // and giving the line again.
+    if (shown != 0 && xServerBefore && !xServerAnswers()) {
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
     if (shown != 0 || answer <= 0)
         return yesNo ? IDNO : IDOK;

@@ -21,17 +21,32 @@ bool isFolder(const fs::path& path)
     return fs::is_directory(path, error);
 }
 
-// The first file of the scene that the folder has no entry of; null when it
-// has them all. An entry counts whatever it is (also a link to nowhere or a
-// folder), so that the loaders, not the lookup, tell what is wrong with it.
-const char* firstMissingSceneFile(const fs::path& folder)
+// The system's words for an error, starting in lower case as the rest of a line does.
+std::string reasonOf(const std::error_code& error)
+{
+    std::string reason = error.message();
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+// Why the working folder's data/ is not the scene's: the first file of the
+// scene that it has no entry of, or why its entries cannot be looked at
+// (a folder without permission); "" when it has them all. An entry counts
+// whatever it is (also a link to nowhere or a folder), so that the loaders,
+// not the lookup, tell what is wrong with it.
+std::string notTheScene(const fs::path& folder)
 {
     for (const char* name : SCENE_FILES) {
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(folder / name, error)))
-            return name;
+        const fs::file_status status = fs::symlink_status(folder / name, error);
+        if (fs::exists(status))
+            continue;
+        if (status.type() != fs::file_type::not_found && error)
+            return "data/ in the working folder cannot be read: " + reasonOf(error);
+        return std::string("data/ in the working folder has no ") + name;
     }
-    return nullptr;
+    return "";
 }
 
 }  // namespace
@@ -40,12 +55,11 @@ DataFolderChoice findDataFolder()
 {
     DataFolderChoice choice;
     if (isFolder(WORKING_DATA)) {
-        const char* missing = firstMissingSceneFile(WORKING_DATA);
-        if (!missing) {
+        choice.passedOver = notTheScene(WORKING_DATA);
+        if (choice.passedOver.empty()) {
             choice.folder = WORKING_DATA;
             return choice;
         }
-        choice.passedOver = std::string("data/ in the working folder has no ") + missing;
     }
     const std::string program = programFolder();
     if (!program.empty()) {

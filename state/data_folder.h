@@ -3,7 +3,8 @@
 //
 // 1. data/ in the working folder, when it holds the scene (its font image and
 //    its seven models, state/scene_files.h): a folder that merely happens to
-//    be called data, as in many home and project folders, is passed over;
+//    be called data, as in many home and project folders, is passed over, and
+//    so is one that the program may not look into;
 // 2. the data folder installed beside the program (../share/penumbrix/data
 //    from its bin/ folder), when it exists;
 // 3. the data/ folder of the source tree the program was built from, when it
@@ -18,7 +19,10 @@
 
 struct DataFolderChoice {
     std::string folder;     // as a path to put file names after
-    std::string passedOver; // why the working folder's data/ was passed over; empty when it was not
+    // Why the working folder's data/ was passed over (a file of the scene that
+    // it lacks, or the system's reason why it cannot be looked into); empty
+    // when it was not, also when it is taken all the same.
+    std::string passedOver;
 };
 
 // Looks the folder up now, without taking it.

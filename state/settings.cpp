@@ -1,5 +1,6 @@
 #include "state/settings.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -138,11 +139,31 @@ std::FILE* openSettingsFile(const char* fileName)
     return file;
 }
 
+namespace {
+
+// A settings file that is there but cannot be read counts as missing, and
+// the user learns why the settings were not taken.
+bool tellUnreadable(int error)
+{
+    std::string reason = std::strerror(error);
+    if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    std::fprintf(stderr,
+                 "penumbrix: %s: cannot be read (%s); the program goes on as without it, with the default "
+                 "settings and the question about fullscreen\n",
+                 dataFile(SETTINGS_FILE).c_str(), reason.c_str());
+    std::fflush(stderr);
+    return true;
+}
+
+}  // namespace
+
 bool readSettings()
 {
+    const Settings before = settings;
     std::FILE* file = openSettingsFile(dataFile(SETTINGS_FILE).c_str());
     if (!file)
-        return true;
+        return errno == ENOENT ? true : tellUnreadable(errno);
 
     bool fullscreenLine = false;
     char fullscreenValue[SETTINGS_LINE_SIZE] = {};
@@ -171,7 +192,13 @@ bool readSettings()
                 settings.english = false;
         }
     }
+    // A folder in the file's place opens, but reading it fails.
+    const int readError = std::ferror(file) ? errno : 0;
     std::fclose(file);
+    if (readError) {
+        settings = before;
+        return tellUnreadable(readError);
+    }
 
     bool askFullscreen = false;
     if (fullscreenLine) {

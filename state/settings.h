@@ -42,5 +42,7 @@ FullscreenWord readFullscreenWord(const char* value);
 // default. The last fullscreen line decides; a word it does not understand is
 // named on standard error, and the user is asked. Without a fullscreen line
 // `settings.fullscreen` keeps its default, fullscreen. Returns whether to ask
-// the user about fullscreen: also when the file is missing.
+// the user about fullscreen: also when the file is missing, or is there but
+// cannot be read (no permission, a folder in its place), which is taken as
+// missing after a line on standard error that says why.
 bool readSettings();

@@ -96,6 +96,23 @@ INSTANTIATE_TEST_SUITE_P(
                     NotTheScene{"withoutAModel", {"data/3anuloid.3ds"}, {}, "3anuloid.3ds"}),
     [](const testing::TestParamInfo<NotTheScene>& info) { return std::string(info.param.name); });
 
+// A data/ that the program may not look into may hold the scene, but the
+// program cannot tell: it is passed over for the source tree's, for its real
+// reason.
+TEST(DataFolder, OneThatCannotBeLookedIntoIsPassedOverForTheSystemsReason)
+{
+    ProgramSetup setup;
+    setup.settings = OTHER_SETTINGS;
+    setup.launcher = {"/bin/sh", "-c", "chmod 0 data && exec \"$@\"", "sh"};
+    for (const std::string& word : withFilePermissions())
+        setup.launcher.push_back(word);
+    DrivenProgram program(setup);
+    expectSceneInAWindowOf(program, 800, 600,
+                           "penumbrix: data folder: " + SOURCE_DATA +
+                               " (data/ in the working folder cannot be read: permission denied)\n");
+    fs::permissions(program.folder().path() + "/data", fs::perms::owner_all);
+}
+
 // The program installed with `cmake --install` into a prefix of the test's,
 // whose settings give a window of 640 x 400.
 class InstalledProgram : public testing::Test {
@@ -159,6 +176,21 @@ TEST_F(InstalledProgram, StartedInAFolderWithItsOwnSceneItUsesThatFolder)
     expectSceneInAWindowOf(*program, 720, 480, "");
 }
 
+// The inspector comes with the program, for those who make their own scene
+// files: beside it in bin/, and it judges the installed data as the program
+// loads it.
+TEST_F(InstalledProgram, HasTheInspectorBesideIt)
+{
+    const fs::path inspector = fs::path(prefix.path()) / "bin" / "penumbrix-inspect";
+    ASSERT_TRUE(fs::exists(inspector));
+    int status = -1;
+    const std::string json =
+        runCommand("'" + inspector.string() + "' model '" + (data() / "kocka.3ds").string() + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << json;
+    EXPECT_NE(json.find("\"loads\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"verdict\": \"read\""), std::string::npos) << "its texture is found and read: " << json;
+}
+
 // What a desktop's menu finds: the entry (checked by desktop-file-validate)
 // that starts the installed program by its path, and the generator's icon.
 TEST_F(InstalledProgram, HasADesktopEntryAndAnIcon)
@@ -186,4 +218,22 @@ TEST(DataFolder, TheSettingsFileMayStartWithAByteOrderMarkAndASizeBelowOneKeepsT
     setup.settings = "\xEF\xBB\xBFwidth=640\nheight=-5\nfullscreen=n\n";
     DrivenProgram program(setup);
     expectSceneInAWindowOf(program, 640, 600, "");
+}
+
+// A settings file that cannot be read is taken as missing, with a line that
+// says why: the program asks about fullscreen, and No gives a window of the
+// default size, whatever the file says.
+TEST(DataFolder, ASettingsFileThatCannotBeReadIsTakenAsMissingAndSaysWhy)
+{
+    ProgramSetup setup;
+    setup.settings = OTHER_SETTINGS;  // a file of the scratch folder's own, not the shipped one
+    setup.launcher = {"/bin/sh", "-c", "chmod 0 data/init.txt && exec \"$@\"", "sh"};
+    for (const std::string& word : withFilePermissions())
+        setup.launcher.push_back(word);
+    DrivenProgram program(setup);
+    ASSERT_TRUE(program.answerBox("Start FullScreen?", "Escape")) << program.process().errorOutput();
+    expectSceneInAWindowOf(program, 800, 600,
+                           "penumbrix: data/init.txt: cannot be read (permission denied); the program goes on as "
+                           "without it, with the default settings and the question about fullscreen\n"
+                           "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n");
 }

@@ -186,3 +186,68 @@ INSTANTIATE_TEST_SUITE_P(DesktopSession, XServerGone, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Minimised" : "Drawing");
                          });
+
+// The X server goes away while a message box holds the program: the question
+// at the start, before any window, and a refused texture's box while the
+// scene loads in its window. The program ends at once, as with no box open:
+// exit code 1 after the X library's line, given once, and nothing after it
+// (not the next file's box, not a window it tries to make without a display).
+TEST(XServerGoneWithABoxOpen, EndsTheProgramWithOneAtOnce)
+{
+    struct Open {
+        const char* what;
+        ProgramSetup setup;
+        std::string caption;
+        std::string lines;  // standard error once the box is open
+    };
+    ProgramSetup question;
+    question.settings = "fullscreen=m\n";
+    ProgramSetup texture;
+    texture.missing = {"data/wood.tga"};
+    texture.files = {{"data/wood.tga", "BM"}};
+    // The box's process, a fork of the program, ends by the X library's exit;
+    // under the sanitizers the leak check at that exit would report that it
+    // cannot stop the program's threads, which the fork does not have. The
+    // program itself ends without that check either way.
+    question.launcher = texture.launcher = {"/bin/sh", "-c", "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" exec \"$@\"", "sh"};
+    const Open boxes[] = {
+        {"the question at the start", question, "Start FullScreen?",
+         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
+        {"a texture's box", texture, "Nenájdený súbor",
+         "data/wood.tga: refused: the reader rejects it: too short: 2 bytes, less than the 18 of a TGA header; a "
+         "width of 0; a height of 0\nNenájdený súbor: data/wood.tga\n"},
+    };
+    for (const Open& open : boxes) {
+        SCOPED_TRACE(open.what);
+        PrivateDisplay display;
+        ASSERT_FALSE(display.name.empty()) << "no Xvfb";
+        DisplayForTest onDisplay(display.name);
+        DrivenProgram program(open.setup);
+        ASSERT_TRUE(program.process().waitForErrorOutput(open.lines, 60)) << program.process().errorOutput();
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::string box = trimmed(runCommand("xwininfo -root -tree | grep -F '\"" + open.caption +
+                                                           "\"' | awk '{print $1}' | head -1"));
+                return !box.empty() && runCommand("xwininfo -id " + box).find("IsViewable") != std::string::npos;
+            },
+            60))
+            << "no box";
+
+        display.stop();
+        ASSERT_TRUE(program.process().waitForExit(20)) << "still running: " << program.process().errorOutput();
+        EXPECT_EQ(program.process().exitCode(), 1);
+        const std::string errors = program.process().errorOutput();
+        ASSERT_EQ(errors.substr(0, open.lines.size()), open.lines) << errors;
+        // "X connection to :N broken (explicit kill or server shutdown)." or
+        // "XIO:  fatal IO error 11 (...) on X server ":N"" with the count of
+        // requests on a line of its own, as the library ends its lines (CR LF).
+        const std::string last = errors.substr(open.lines.size());
+        const bool broken = last == "X connection to " + display.name + " broken (explicit kill or server shutdown).\r\n";
+        const std::string end = "events remaining.\r\n";
+        const bool failed = last.rfind("XIO:", 0) == 0 && last.find("\"" + display.name + "\"") != std::string::npos &&
+                            last.find("XIO:", 1) == std::string::npos && last.size() > end.size() &&
+                            last.compare(last.size() - end.size(), end.size(), end) == 0;
+        EXPECT_TRUE(broken || failed) << "the X library's line, once, and nothing after it: "
+                                      << testing::PrintToString(last);
+    }
+}

@@ -24,9 +24,18 @@ std::string unlistedSize(const char* fullscreen)
            "\ncolorbit=24\nfullscreen=" + fullscreen + "\n";
 }
 
-const std::string REFUSED =
-    "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
-    "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+// What the refusal of that mode says: the mode asked for and the one the
+// display offers (the X server of the tests is 24 bits deep, in pixels of 32
+// bits), then the boxes.
+std::string refused()
+{
+    auto [width, height] = screenSize();
+    return "penumbrix: no fullscreen mode of " + std::to_string(width - 100) + "x" + std::to_string(height - 100) +
+           " at 24 colour bits: the display offers " + std::to_string(width) + "x" + std::to_string(height) +
+           ", at up to 32 colour bits\n"
+           "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
+           "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ TEST(ExitCode, NoToGoingOnInAWindowIsTheUsersEndingAndGivesZero)
     ASSERT_TRUE(program.answerBox("ERROR"));
     ASSERT_TRUE(program.process().waitForExit(60));
     EXPECT_EQ(program.process().exitCode(), 0);
-    EXPECT_EQ(program.process().errorOutput(), REFUSED + "ERROR: Program se uzavrie.\n");
+    EXPECT_EQ(program.process().errorOutput(), refused() + "ERROR: Program se uzavrie.\n");
 }
 
 TEST(ExitCode, AnF1RebuildThatCannotLoadTheSceneGivesOne)
@@ -62,7 +71,7 @@ TEST(ExitCode, AnF1RebuildThatCannotLoadTheSceneGivesOne)
     ASSERT_TRUE(program.answerBox("ERROR"));
     ASSERT_TRUE(program.process().waitForExit(60));
     EXPECT_EQ(program.process().exitCode(), 1);
-    EXPECT_EQ(program.process().errorOutput(), REFUSED +
+    EXPECT_EQ(program.process().errorOutput(), refused() +
                                                    "Error: Unable to find the file: data/kocka.3ds!\n"
                                                    "ERROR: Chyba pri vytvarani sceny.\n");
 }
@@ -146,6 +155,44 @@ TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
         ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered";
         EXPECT_EQ(program.process().exitCode(), 0);
         EXPECT_EQ(program.frames(), drawn) << "nothing drawn after the request: the program went on";
+        const std::string errors = program.process().errorOutput();
+        EXPECT_EQ(errors.substr(errors.size() - std::min(errors.size(), open.line.size())), open.line)
+            << "the box was the last thing the program said: " << errors;
+        EXPECT_TRUE(waitUntil([&] { return runCommand("xwininfo -root -tree | grep -cF '\"" + open.caption + "\"'") == "0\n"; }, 10))
+            << "the box has gone with the program";
+    }
+}
+
+// The request comes while the box's process is being made, before there is
+// one to close (tests/e2e/box_start_signal.c): the box that then appears is
+// closed all the same, and the program ends with 0 instead of waiting in it.
+// Both boxes, as above.
+TEST_P(SessionEnd, JustAsAMessageBoxStartsEndsAtOnceWithZero)
+{
+    struct Open {
+        const char* what;
+        ProgramSetup setup;
+        std::string caption;
+        std::string line;
+    };
+    ProgramSetup question;
+    question.settings = "fullscreen=m\n";
+    ProgramSetup texture;
+    texture.missing = {"data/wood.tga"};
+    const std::string atTheBox = "LD_PRELOAD=\"$LD_PRELOAD:" PENUMBRIX_BOX_START_SIGNAL_LIBRARY
+                                 "\" PENUMBRIX_SIGNAL_AT_BOX=" + std::to_string(GetParam().number) + " exec \"$@\"";
+    question.launcher = texture.launcher = {"/bin/sh", "-c", atTheBox, "sh"};
+    const Open boxes[] = {
+        {"the question at the start", question, "Start FullScreen?",
+         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
+        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
+    };
+    for (const Open& open : boxes) {
+        SCOPED_TRACE(open.what);
+        DrivenProgram program(open.setup);
+        ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered: "
+                                                       << program.process().errorOutput();
+        EXPECT_EQ(program.process().exitCode(), 0);
         const std::string errors = program.process().errorOutput();
         EXPECT_EQ(errors.substr(errors.size() - std::min(errors.size(), open.line.size())), open.line)
             << "the box was the last thing the program said: " << errors;

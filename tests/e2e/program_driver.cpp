@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,18 @@ Picture readPicture(const std::string& bmpFile)
     }
     delete[] image.pixels;
     return picture;
+}
+
+std::vector<std::string> withFilePermissions()
+{
+    if (geteuid() != 0)
+        return {};
+    const std::string setpriv = trimmed(runCommand("command -v setpriv"));
+    if (setpriv.empty()) {
+        ADD_FAILURE() << "no setpriv (util-linux) to give up the superuser's file powers";
+        return {};
+    }
+    return {setpriv, "--bounding-set=-dac_override,-dac_read_search", "--"};
 }
 
 std::string visibleWindowTitled(const std::string& title)

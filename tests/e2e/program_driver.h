@@ -150,5 +150,11 @@ private:
     int nextScreenshot = 0;
 };
 
+// A launcher (ProgramSetup::launcher) under which the file permissions hold
+// for the program as they hold for an ordinary user: run by the superuser,
+// it gives up the powers that pass over them; otherwise it only starts the
+// program.
+std::vector<std::string> withFilePermissions();
+
 // The id of the visible window titled exactly `title`, "" when none.
 std::string visibleWindowTitled(const std::string& title);

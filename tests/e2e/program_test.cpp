@@ -229,8 +229,14 @@ TEST(Program, ARefusedModeExplainsAndAsksThenYesGivesAWindow)
                                          std::to_string(height - 100) + "\ncolorbit=32\n");
     Program program(directory);
 
+    // The reason beside the box: the mode asked for, and the one the display offers.
     EXPECT_TRUE(program->waitForErrorOutput(
-        "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n", 30));
+        "penumbrix: no fullscreen mode of " + std::to_string(width - 100) + "x" + std::to_string(height - 100) +
+            " at 32 colour bits: the display offers " + std::to_string(width) + "x" + std::to_string(height) +
+            ", at up to 32 colour bits\n"
+            "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n",
+        30))
+        << program->errorOutput();
     std::string reason = boxTitled("Chyba pri inicializacii grafickeho rezimu", 30);
     ASSERT_FALSE(reason.empty());
     typeInto(reason, "Return");
@@ -279,23 +285,40 @@ TEST(Program, FullscreenCoversTheScreenAndF1SwitchesToAWindow)
     EXPECT_EQ(program->errorOutput(), "");
 }
 
-TEST(Program, WithoutADisplayItSaysSoAndEnds)
+// Where there is no display to be had (a remote shell without forwarding, a
+// DISPLAY that names a server that is not there), the program says which
+// display it looked for, and nothing else: no Wayland library's word about
+// a runtime folder it was never given, no video driver that shows nothing.
+TEST(Program, WithoutADisplayItSaysWhichItLookedForAndEnds)
 {
     ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
     directory.write("data/init.txt", "fullscreen=n\n");
-    // No X server, no Wayland compositor (not even the default socket in the
-    // runtime folder), and no driver chosen: what a remote shell without
-    // forwarding gives.
-    ChildProcess program({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                          "XDG_RUNTIME_DIR=" + directory.path(), PENUMBRIX_PROGRAM},
-                         directory.path());
-
-    ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
-    EXPECT_EQ(program.exitCode(), 1) << "a failed start";
-    std::string errors = program.errorOutput();
-    EXPECT_NE(errors.find("ERROR: Chyba pri registracii triedy okna.\n"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find("Chyba pri tvorbe okna"), std::string::npos) << "no later step was tried";
+    const struct {
+        const char* what;
+        std::vector<std::string> environment;  // for env, after the variables it removes
+        std::string reason;
+    } cases[] = {
+        // No X server, no Wayland compositor, no runtime folder, no driver chosen.
+        {"no DISPLAY", {"-u", "DISPLAY", "-u", "XDG_RUNTIME_DIR"}, "DISPLAY is not set"},
+        // Not even the default Wayland socket in the runtime folder.
+        {"no DISPLAY, a runtime folder without Wayland", {"-u", "DISPLAY", "XDG_RUNTIME_DIR=" + directory.path()},
+         "DISPLAY is not set"},
+        {"a DISPLAY of no server", {"-u", "XDG_RUNTIME_DIR", "DISPLAY=:65000"},
+         "the X display :65000 (DISPLAY) cannot be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> command = {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"};
+        command.insert(command.end(), c.environment.begin(), c.environment.end());
+        command.push_back(PENUMBRIX_PROGRAM);
+        ChildProcess program(command, directory.path());
+        ASSERT_TRUE(program.waitForExit(60)) << "still running, unseen: " << program.errorOutput();
+        EXPECT_EQ(program.exitCode(), 1) << "a failed start";
+        EXPECT_EQ(program.errorOutput(), "penumbrix: no display: " + c.reason +
+                                             "\nERROR: Chyba pri registracii triedy okna.\n")
+            << "no later step was tried, and no sanitizer report";
+    }
 }
 
 TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
@@ -315,6 +338,41 @@ TEST(Program, AWindowTooLargeForTheSystemIsReportedAtTheWindowStep)
     EXPECT_EQ(errors.find("PixelFormat"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
     EXPECT_TRUE(windowTitled("Penumbrix", 0.1).empty());
+}
+
+// A mode of a listed size but deeper than the display: the line names every
+// size the display offers and the depth it serves, so that the user sees
+// which value of the settings is wrong. No to a window ends it with 0.
+TEST(Program, ARefusedModeNamesTheModesTheDisplayOffers)
+{
+    const auto desktop = screenSize();
+    const int width = desktop.first * 3 / 4 / 8 * 8, height = desktop.second * 3 / 4;
+    ExtraDisplayMode mode(width, height);
+    ASSERT_TRUE(mode.added()) << "xrandr could not add a " << width << "x" << height << " mode";
+    ScratchDirectory directory;
+    writeSceneFiles(directory, smallScene(""));
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    directory.write("data/init.txt", "fullscreen=y\nwidth=" + std::to_string(width) + "\nheight=" +
+                                         std::to_string(height) + "\ncolorbit=48\n");
+    Program program(directory);
+
+    // The X server of the tests is 24 bits deep, in pixels of 32 bits.
+    const std::string reason = "penumbrix: no fullscreen mode of " + size +
+                               " at 48 colour bits: the display offers " + std::to_string(desktop.first) + "x" +
+                               std::to_string(desktop.second) + " and " + size + ", at up to 32 colour bits\n";
+    EXPECT_TRUE(program->waitForErrorOutput(reason, 30)) << program->errorOutput();
+    for (const char* caption : {"Chyba pri inicializacii grafickeho rezimu", "Chyba", "ERROR"}) {
+        std::string box = boxTitled(caption, 30);
+        ASSERT_FALSE(box.empty()) << caption;
+        typeInto(box, std::string(caption) == "Chyba" ? "Escape" : "Return");
+        waitUntil([&] { return runCommand("xwininfo -id " + box + " 2>/dev/null").find("IsViewable") == std::string::npos; }, 30);
+    }
+    ASSERT_TRUE(program->waitForExit(30));
+    EXPECT_EQ(program->exitCode(), 0);
+    EXPECT_EQ(program->errorOutput(), reason +
+                                          "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
+                                          "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n"
+                                          "ERROR: Program se uzavrie.\n");
 }
 
 TEST(Program, FullscreenAtTheDefaultDepthTakesTheModeAndF1GivesTheDesktopItsModeBack)

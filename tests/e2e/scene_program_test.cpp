@@ -548,10 +548,16 @@ TEST_P(F1, RebuildsTheSceneAndKeepsTheLightTheModesAndTheLanguage)
     EXPECT_EQ(program.glErrors(), 0);
     ASSERT_TRUE(program.quit());
     EXPECT_EQ(program.process().exitCode(), 0);
+    // The shipped settings ask for 800 x 600 at 32 bits; the X server of the
+    // tests offers its screen's size, 24 bits deep in pixels of 32 bits.
+    const auto [screenWidth, screenHeight] = screenSize();
     std::string boxes = GetParam().fullscreenFits
         ? ""
-        : "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
-          "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+        : "penumbrix: no fullscreen mode of 800x600 at 32 colour bits: the display offers " +
+              std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+              ", at up to 32 colour bits\n"
+              "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
+              "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
     EXPECT_EQ(program.process().errorOutput(), boxes);
 }
 

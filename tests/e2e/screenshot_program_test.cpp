@@ -72,7 +72,8 @@ TEST(Screenshot, OneThatCannotBeWrittenSaysSoAndTheProgramGoesOn)
     const std::string folder = program.folder().path();
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
     program.press("F12");
-    const std::string message = "Cannot save the screenshot screen000.bmp: Permission denied\n";
+    const std::string message =
+        "penumbrix: cannot save the screenshot screen000.bmp in " + folder + ": Permission denied\n";
     EXPECT_TRUE(program.process().waitForErrorOutput(message, 30)) << program.process().errorOutput();
     EXPECT_FALSE(program.folder().exists("screen000.bmp"));
 
@@ -98,7 +99,8 @@ TEST(Screenshot, OneWhoseWriteFailsPartWayLeavesNoFile)
     ASSERT_TRUE(program.waitForWindow()) << program.process().errorOutput();
 
     program.press("F12");
-    const std::string message = "Cannot save the screenshot screen000.bmp: File too large\n";
+    const std::string message =
+        "penumbrix: cannot save the screenshot screen000.bmp in " + program.folder().path() + ": File too large\n";
     EXPECT_TRUE(program.process().waitForErrorOutput(message, 30)) << program.process().errorOutput();
     EXPECT_FALSE(program.folder().exists("screen000.bmp"));
 

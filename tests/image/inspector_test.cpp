@@ -255,6 +255,39 @@ TEST(Inspector, ARefusedFileGivesTheProgramsMessageAndWhy)
     EXPECT_EQ(inspect(dir, {"a.bmp", "--fit", "0"}).status, 2);
 }
 
+// A wrong argument is named with what is wrong about it, before the usage
+// line, and nothing is written: --fit's number is the largest texture side.
+TEST(Inspector, AWrongArgumentIsNamedBeforeTheUsage)
+{
+    ScratchDirectory dir;
+    const std::string usage = "usage: penumbrix-inspect image FILE [--fit MAX]\n";
+    const std::string fit = "--fit takes the largest texture side, a whole number from 1 to 1073741824, not ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string why;
+    } cases[] = {
+        {{}, "no FILE given"},
+        {{"a.bmp", "--fit", "0"}, fit + "'0'"},
+        {{"a.bmp", "--fit", "-1"}, fit + "'-1'"},
+        {{"a.bmp", "--fit", "abc"}, fit + "'abc'"},
+        {{"a.bmp", "--fit", "12px"}, fit + "'12px'"},
+        {{"a.bmp", "--fit", ""}, fit + "''"},
+        {{"a.bmp", "--fit", "1073741825"}, fit + "'1073741825'"},
+        {{"a.bmp", "--fit", "99999999999999999999999"}, fit + "'99999999999999999999999'"},
+        {{"a.bmp", "--fit"}, "--fit needs the largest texture side, a whole number from 1 to 1073741824"},
+        {{"--fit", "256"}, "no FILE given"},
+        {{"a.bmp", "--fits", "256"}, "unknown option '--fits'"},
+        {{"a.bmp", "b.bmp"}, "one FILE at a time: 'b.bmp' is a second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const InspectorRun run = inspect(dir, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "penumbrix-inspect image: " + c.why + "\n" + usage);
+    }
+}
+
 TEST(Inspector, AFileTheTgaReaderTakesThoughItIsSomethingElseIsCalledGarbage)
 {
     ScratchDirectory dir;

@@ -166,6 +166,38 @@ TEST_F(InspectModelTest, RejectedFilesGiveTheProgramsMessageStatusOneAndTheJsonA
     EXPECT_EQ(inspect(scratch, {"cut.3ds", "--light", "1", "nan", "2"}).status, 2);
 }
 
+// A wrong argument is named with what is wrong about it, before the usage
+// line; nothing goes to standard output.
+TEST_F(InspectModelTest, AWrongArgumentIsNamedBeforeTheUsage)
+{
+    const std::string usage = "usage: penumbrix-inspect model FILE.3ds [--light X Y Z]\n";
+    const std::string light = "--light takes the light's position, three numbers X Y Z, not ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string why;
+    } cases[] = {
+        {{}, "no FILE.3ds given"},
+        {{"a.3ds", "--light", "1", "x", "2"}, light + "'x'"},
+        {{"a.3ds", "--light", "1", "nan", "2"}, light + "'nan'"},
+        {{"a.3ds", "--light", "1", "2", "1e999"}, light + "'1e999'"},
+        {{"a.3ds", "--light", "1", "2"}, "--light needs the light's position, three numbers X Y Z"},
+        {{"--light", "1", "2", "3"}, "no FILE.3ds given"},
+        {{"a.3ds", "--lights", "1", "2", "3"}, "unknown option '--lights'"},
+        {{"a.3ds", "b.3ds"}, "one FILE.3ds at a time: 'b.3ds' is a second"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome run = inspect(scratch, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "penumbrix-inspect model: " + c.why + "\n" + usage);
+    }
+    // Negative and fractional coordinates are numbers like any other.
+    scratch.write("a.3ds", modelFile({meshObject("Tri", {vertexList({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                                         faceList({{0, 1, 2}})})}));
+    EXPECT_EQ(inspect(scratch, {"a.3ds", "--light", "-1.5", "-2", "3e1"}).status, 0);
+}
+
 // A damaged file shows what was read before the damage, and `damage` says
 // where it is (the chunk and the offset of its header) and what the chunk
 // claims against what the file holds.
@@ -360,7 +392,10 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     };
     struct Case {
         std::string model;
-        std::string messages;  // on the error stream
+        std::string messages;  // the boxes
+        // The error stream before `damage`: the boxes, each after the reason
+        // that the program gives with it when the file is there.
+        std::string errors;
         std::vector<Texture> textures;
         bool adjacency;
         std::string damage;    // the error stream's last line
@@ -368,6 +403,12 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
     const std::string notFound = "Nen\xC3\xA1jden\xC3\xBD s\xC3\xBA" "bor: ";
     const Case cases[] = {
         {"models/textures.3ds", notFound + "models/skin.bmp\n" + notFound + "models/broken.bmp\n" + notFound + "models/picture.png\n",
+         notFound + "models/skin.bmp\n" +
+             "models/broken.bmp: refused: the reader rejects it: too short: 19 bytes, less than the 54 of its two headers\n" +
+             notFound + "models/broken.bmp\n" +
+             "models/picture.png: refused: no reader for its extension: the program reads .bmp, .jpg, .jpeg and .tga "
+             "files; this one holds a BMP image\n" +
+             notFound + "models/picture.png\n",
          {{"", "no such file", ""},
           {"models/ok.bmp", "read", ""},
           {"models/broken.bmp", "the reader rejects it", "too short: 19 bytes, less than the 54 of its two headers"},
@@ -375,10 +416,14 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
            "the program reads .bmp, .jpg, .jpeg and .tga files; this one holds a BMP image"}},
          true, ""},
         {"models/huge.3ds", notFound + "models/huge.tga\n",
+         "models/huge.tga: refused: too large to fit: 9000 x 9000 stretched to 16384 x 16384 needs more than the 256 "
+         "MiB the program allows\n" +
+             notFound + "models/huge.tga\n",
          {{"models/huge.tga", "too large to fit",
            "9000 x 9000 stretched to 16384 x 16384 needs more than the 256 MiB the program allows"}},
          true, ""},
-        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file", ""}}, false,
+        {"models/damaged.3ds", "Error: The file is damaged: models/damaged.3ds!\n",
+         "Error: The file is damaged: models/damaged.3ds!\n", {{"", "no such file", ""}}, false,
          "models/damaged.3ds: damaged: the vertex list claims 500 bytes; the mesh chunk around it has 20 left (chunk "
          "0x4110 at offset 167)\n"},
     };
@@ -386,7 +431,7 @@ TEST_F(InspectModelTest, FilesTheProgramWouldRefuseStillShowWhatWasRead)
         SCOPED_TRACE(c.model);
         Outcome run = inspect(scratch, {c.model, "--light", "0", "0", "5"});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.messages + c.damage);
+        EXPECT_EQ(run.err, c.errors + c.damage);
         JsonValue json;
         std::string error;
         ASSERT_TRUE(parseJson(run.out, json, error)) << error << "\n" << run.out;

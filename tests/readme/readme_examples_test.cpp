@@ -5,9 +5,12 @@
 // run as one shell script that stops at the first failing command, whose
 // exit status must be N. Blocks that show what it prints follow it:
 //     <!-- example: error output -->     standard error, exactly
-//     <!-- example: JSON output -->      JSON whose every field standard output has, with the same value
-// Only marked blocks are run, so the rest of README can change freely; a
-// marker that is not one of these fails the test.
+//     <!-- example: JSON output -->      standard output, exactly, which is JSON
+// What README shows is all that is printed: a key that the program prints
+// and README leaves out fails the test as a key README adds does, so the
+// examples cannot drift from the program. Only marked blocks are run, so the
+// rest of README can change freely; a marker that is not one of these fails
+// the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,49 +114,6 @@ std::vector<Example> readmeExamples()
     return examples;
 }
 
-// Whether `actual` holds every field of `expected` with its value: objects
-// may have more members, arrays have the same length.
-bool holds(const JsonValue& actual, const JsonValue& expected, const std::string& where, std::string& why)
-{
-    if (actual.kind != expected.kind) {
-        why = where + ": of another kind";
-        return false;
-    }
-    switch (expected.kind) {
-    case JsonValue::Kind::Null:
-        return true;
-    case JsonValue::Kind::Bool:
-        why = where + ": " + (actual.boolean ? "true" : "false");
-        return actual.boolean == expected.boolean;
-    case JsonValue::Kind::Number:
-        why = where + ": " + std::to_string(actual.number);
-        return actual.number == expected.number;
-    case JsonValue::Kind::String:
-        why = where + ": \"" + actual.string + "\"";
-        return actual.string == expected.string;
-    case JsonValue::Kind::Array:
-        if (actual.items.size() != expected.items.size()) {
-            why = where + ": " + std::to_string(actual.items.size()) + " items";
-            return false;
-        }
-        for (std::size_t i = 0; i < expected.items.size(); ++i)
-            if (!holds(actual.items[i], expected.items[i], where + "[" + std::to_string(i) + "]", why))
-                return false;
-        return true;
-    case JsonValue::Kind::Object:
-        for (const auto& [key, value] : expected.members) {
-            if (!actual.has(key)) {
-                why = where + "." + key + ": missing";
-                return false;
-            }
-            if (!holds(actual[key], value, where + "." + key, why))
-                return false;
-        }
-        return true;
-    }
-    return false;
-}
-
 // A folder laid out like the repository's root, with this build as
 // build/release.
 void layOutRoot(const ScratchDirectory& dir)
@@ -181,12 +141,10 @@ TEST(Readme, EveryExampleCommandRunsAsWrittenAndPrintsWhatReadmeShows)
             EXPECT_EQ(child.errorOutput(), example.errors);
         }
         if (example.checksJson) {
-            JsonValue shown, printed;
+            JsonValue shown;
             std::string error;
             ASSERT_TRUE(parseJson(example.json, shown, error)) << "README's JSON: " << error;
-            ASSERT_TRUE(parseJson(child.output(), printed, error)) << error << "\n" << child.output();
-            std::string why;
-            EXPECT_TRUE(holds(printed, shown, "$", why)) << why << "\n" << child.output();
+            EXPECT_EQ(child.output(), example.json);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,6 +60,20 @@ int rowBottom(int row)
     return 584 - 16 * row;
 }
 
+// The contrast ratio of white or black text on a colour, as the Web's
+// accessibility guidelines reckon it from relative luminance: at least 3 for
+// text of this size to be read.
+double contrast(const ViewColour& colour, bool whiteText)
+{
+    auto linear = [](std::uint8_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double luminance =
+        0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+    return whiteText ? 1.05 / (luminance + 0.05) : (luminance + 0.05) / 0.05;
+}
+
 template <std::size_t N>
 void expectItems(const GlyphPicture& picture, int row, const Item (&items)[N])
 {
@@ -106,10 +121,11 @@ protected:
             KeyState[key] = down ? 1 : 0;
     }
 
-    // Whether the picture shows `text` at (x, y) in white on a cell of
-    // `colour`, as the test draws it: the pixels in the middle of each glyph
-    // and of the place after the text are the same.
-    bool sameText(const GlyphPicture& picture, int x, int y, const std::string& text, const ViewColour& colour)
+    // Whether the picture shows `text` at (x, y) in white (or, `dark`, in
+    // black) on a cell of `colour`, as the test draws it: the pixels in the
+    // middle of each glyph and of the place after the text are the same.
+    bool sameText(const GlyphPicture& picture, int x, int y, const std::string& text, const ViewColour& colour,
+                  bool dark = false)
     {
         glEnable(GL_TEXTURE_2D);
         scene->font->beginText();
@@ -127,6 +143,9 @@ protected:
         glEnable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
         glColor3f(1.0f, 1.0f, 1.0f);
+        // Black glyphs take away from the cell what white ones would add.
+        if (dark)
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         scene->font->printAt(x, y, text.c_str(), 0, 1.0f, 1.0f);
         scene->font->endText();
         glDisable(GL_TEXTURE_2D);
@@ -208,8 +227,13 @@ TEST_F(CountLegend, OverdrawLegendGivesItsLevelsTheMeanAndTheMaximum)
             const std::string number =
                 std::to_string(HEAT_SCALE[level].from) + (level + 1 < HEAT_LEVELS ? "" : "+");
             const int x0 = left + (33 - 11 * static_cast<int>(number.size())) / 2;
+            // In white or in black, whichever the cell shows, and that must stand out on it.
+            const bool white = sameText(picture, x0, bottom, number, colour);
+            const bool black = !white && sameText(picture, x0, bottom, number, colour, true);
+            EXPECT_TRUE(white || black) << "the cell shows its number " << number;
+            EXPECT_GE(contrast(colour, white), 3.0) << (white ? "white" : "black") << " on the cell";
             if (colour.green < 128) {
-                EXPECT_TRUE(sameText(picture, x0, bottom, number, colour));
+                EXPECT_TRUE(white) << "dark cells take white numbers";
             }
         }
         char figures[64];

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "scene/scene.h"
 #include "shell/gl_window.h"
 #include "state/scene_failed.h"
 #include "state/settings.h"
 #include "tests/scene/scene_files.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/gl_test_window.h"
 #include "tests/support/scratch_directory.h"
 
@@ -202,6 +206,55 @@ TEST_F(SettingsFileTest, AMissingFileGivesTheDefaultsAndTheQuestion)
     scene->textureFilter = 0;
     EXPECT_FALSE(scene->readSceneSettings("data/init.txt"));
     EXPECT_EQ(scene->textureFilter, 2);
+}
+
+// A settings file that is there but cannot be read (no permission, a folder
+// in its place) counts as missing: the defaults and the question, as the
+// program starts without the file, and a line that says why the settings
+// were not taken, once. What was read before the read failed is not kept.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadCountsAsMissingAndSaysWhy)
+{
+    ASSERT_TRUE(gl->ready()) << gl->failure();
+    const struct {
+        const char* what;
+        bool folder;
+        const char* reason;
+    } cases[] = {
+        {"no permission", false, "permission denied"},
+        {"a folder", true, "is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("data/init.txt");
+        if (c.folder) {
+            directory->write("data/init.txt/width=640", "");
+        } else {
+            directory->write("data/init.txt", "width=640\nfullscreen=n\nfilterForTexture=0\n");
+            ASSERT_EQ(chmod("data/init.txt", 0), 0);
+        }
+        settings = Settings{};
+        settings.height = 480;  // as it stood before the file was read
+        bool ask = false;
+        std::string told;
+        {
+            FilePermissionsHold permissions;
+            ASSERT_TRUE(permissions.holding());
+            testing::internal::CaptureStderr();
+            ask = readSettings();
+            scene->textureFilter = 0;
+            scene->readSceneSettings("data/init.txt");
+            told = testing::internal::GetCapturedStderr();
+        }
+        EXPECT_TRUE(ask) << "the question, as without the file";
+        EXPECT_EQ(settings.width, 800);
+        EXPECT_EQ(settings.height, 480);
+        EXPECT_TRUE(settings.fullscreen);
+        EXPECT_EQ(scene->textureFilter, 2);
+        EXPECT_EQ(told, std::string("penumbrix: data/init.txt: cannot be read (") + c.reason +
+                            "); the program goes on as without it, with the default settings and the question "
+                            "about fullscreen\n");
+    }
+    std::filesystem::remove_all("data/init.txt");
 }
 
 TEST(SettingsLine, ALongLineIsReadInPiecesOf99)

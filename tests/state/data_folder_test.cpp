@@ -11,6 +11,7 @@
 
 #include "state/data_folder.h"
 #include "state/scene_files.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +76,42 @@ TEST(DataFolderLookup, AnUnrelatedOrEmptyDataFolderIsPassedOverAndNoneIsNotMenti
             directory.write(file, "width=640\n");
         const DataFolderChoice choice = findDataFolder();
         EXPECT_EQ(choice.folder, SOURCE_DATA);
+        EXPECT_EQ(choice.passedOver, c.passedOver);
+    }
+}
+
+// A data/ that the program may not look into holds the scene, but the
+// program cannot know it: it is passed over with the system's reason, not
+// for a file it seems to lack. One that it may search but not list is the
+// scene's, since the files are found by their names.
+TEST(DataFolderLookup, ADataFolderThatCannotBeLookedIntoIsPassedOverWithTheSystemsReason)
+{
+    const struct {
+        const char* what;
+        fs::perms mode;
+        const char* folder;
+        std::string passedOver;
+    } cases[] = {
+        {"no permission at all", fs::perms::none, SOURCE_DATA.c_str(),
+         "data/ in the working folder cannot be read: permission denied"},
+        {"read but no search", fs::perms::owner_read | fs::perms::owner_write, SOURCE_DATA.c_str(),
+         "data/ in the working folder cannot be read: permission denied"},
+        {"search but no read", fs::perms::owner_exec, "data", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory directory;
+        writeSceneNames(directory);
+        const fs::path data = fs::path(directory.path()) / "data";
+        fs::permissions(data, c.mode);
+        DataFolderChoice choice;
+        {
+            FilePermissionsHold permissions;
+            ASSERT_TRUE(permissions.holding());
+            choice = findDataFolder();
+        }
+        fs::permissions(data, fs::perms::owner_all);
+        EXPECT_EQ(choice.folder, c.folder);
         EXPECT_EQ(choice.passedOver, c.passedOver);
     }
 }

@@ -15,6 +15,7 @@
 // needed.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,16 @@ int usage()
 {
     std::fprintf(stderr, "usage: penumbrix-inspect image FILE [--fit MAX]\n");
     return 2;
+}
+
+// The largest side --fit takes; a texture larger than any driver's maximum.
+constexpr long LARGEST_FIT = 1L << 30;
+
+// Which argument is wrong and why, then the usage line.
+int wrongArgument(const std::string& why)
+{
+    std::fprintf(stderr, "penumbrix-inspect image: %s\n", why.c_str());
+    return usage();
 }
 
 const char* tupleType(int channels)
@@ -87,21 +98,29 @@ int inspectImage(int argc, char** argv)
     const char* file = nullptr;
     long maxSide = 0;
     bool fit = false;
+    const std::string fitRange = "the largest texture side, a whole number from 1 to " + std::to_string(LARGEST_FIT);
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fit") == 0 && i + 1 < argc) {
+        const std::string argument = argv[i];
+        if (argument == "--fit") {
+            if (i + 1 >= argc)
+                return wrongArgument("--fit needs " + fitRange);
+            const char* value = argv[++i];
             char* end = nullptr;
-            maxSide = std::strtol(argv[++i], &end, 10);
-            if (*end || maxSide < 1 || maxSide > 1L << 30)
-                return usage();
+            errno = 0;
+            maxSide = std::strtol(value, &end, 10);
+            if (end == value || *end || errno == ERANGE || maxSide < 1 || maxSide > LARGEST_FIT)
+                return wrongArgument("--fit takes " + fitRange + ", not '" + value + "'");
             fit = true;
-        } else if (!file) {
-            file = argv[i];
+        } else if (argument.rfind("--", 0) == 0) {
+            return wrongArgument("unknown option '" + argument + "'");
+        } else if (file) {
+            return wrongArgument("one FILE at a time: '" + argument + "' is a second");
         } else {
-            return usage();
+            file = argv[i];
         }
     }
     if (!file)
-        return usage();
+        return wrongArgument("no FILE given");
     if (isatty(STDOUT_FILENO)) {
         std::fprintf(stderr,
                      "penumbrix-inspect image: standard output is a terminal, and the picture is binary: "

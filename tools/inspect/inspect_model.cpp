@@ -136,22 +136,34 @@ int inspectModel(int argc, char** argv)
     const char* path = nullptr;
     bool haveLight = false;
     Vector3 light;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--light") == 0 && i + 3 < argc && parseFloat(argv[i + 1], light.x) &&
-            parseFloat(argv[i + 2], light.y) && parseFloat(argv[i + 3], light.z)) {
-            haveLight = true;
-            i += 3;
-        } else if (!path && argv[i][0] != '-') {
-            path = argv[i];
-        } else {
-            path = nullptr;
-            break;
-        }
-    }
-    if (!path) {
+    // Which argument is wrong and why, then the usage line.
+    auto wrongArgument = [err](const std::string& why) {
+        std::fprintf(err, "penumbrix-inspect model: %s\n", why.c_str());
         std::fputs("usage: penumbrix-inspect model FILE.3ds [--light X Y Z]\n", err);
         return 2;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--light") {
+            float* coordinates[] = {&light.x, &light.y, &light.z};
+            for (float* coordinate : coordinates) {
+                if (++i >= argc)
+                    return wrongArgument("--light needs the light's position, three numbers X Y Z");
+                if (!parseFloat(argv[i], *coordinate))
+                    return wrongArgument("--light takes the light's position, three numbers X Y Z, not '" +
+                                         std::string(argv[i]) + "'");
+            }
+            haveLight = true;
+        } else if (argument.rfind("-", 0) == 0) {
+            return wrongArgument("unknown option '" + argument + "'");
+        } else if (path) {
+            return wrongArgument("one FILE.3ds at a time: '" + argument + "' is a second");
+        } else {
+            path = argv[i];
+        }
     }
+    if (!path)
+        return wrongArgument("no FILE.3ds given");
 
     MessageCatcher catcher;
     Platform* previous = setPlatform(&catcher);
@@ -161,9 +173,18 @@ int inspectModel(int argc, char** argv)
     setPlatform(previous);
     const ModelFacts facts = readModelFacts(path);
 
+    // The reader's messages come first, as the program shows them while it reads.
+    std::vector<std::string> messages;   // the boxes
+    std::vector<std::string> errorLines; // standard error: the boxes, each after its reason where the program gives one
+    for (const CaughtBox& box : catcher.boxes) {
+        messages.push_back(box.caption + ": " + box.text);
+        errorLines.push_back(messages.back());
+    }
+
     // The textures, in material order. The program loads them only when the
     // reading succeeded, and shows the loader's message for each one that
-    // cannot be read or fitted.
+    // cannot be read or fitted, after the reason on standard error when the
+    // file is there.
     std::vector<ImageVerdict> textures;
     const bool loaded = !sceneFailed;
     for (const MeshMaterial& m : model.materials) {
@@ -177,17 +198,18 @@ int inspectModel(int argc, char** argv)
         if (texture.verdict == "no such file")
             texture.file.clear();
         if (!texture.read() && loaded) {
-            catcher.boxes.push_back({shownFile(path, texture.file.empty() ? built : texture.file),
-                                     MessageText(TEXTURE_NOT_FOUND_CAPTION).utf8()});
+            const std::string shown = shownFile(path, texture.file.empty() ? built : texture.file);
+            if (!texture.file.empty())
+                errorLines.push_back(shown + ": refused: " + texture.verdict +
+                                     (texture.why.empty() ? "" : ": " + texture.why));
+            messages.push_back(MessageText(TEXTURE_NOT_FOUND_CAPTION).utf8() + ": " + shown);
+            errorLines.push_back(messages.back());
             sceneFailed = true;
         }
     }
 
-    std::vector<std::string> messages;
-    for (const CaughtBox& box : catcher.boxes) {
-        messages.push_back(box.caption + ": " + box.text);
-        std::fprintf(err, "%s\n", messages.back().c_str());
-    }
+    for (const std::string& line : errorLines)
+        std::fprintf(err, "%s\n", line.c_str());
     const std::string why = notAModel(path);
     if (!why.empty())
         std::fprintf(err, "%s: %s\n", path, why.c_str());

@@ -36,5 +36,6 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[1], s.name) == 0)
             return s.run(argc - 1, argv + 1);
     }
+    std::fprintf(stderr, "penumbrix-inspect: unknown subcommand '%s'\n", argv[1]);
     return usage();
 }
