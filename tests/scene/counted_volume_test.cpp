@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,8 +249,10 @@ TEST_F(CountedVolume, TwoPiecesOfAnObjectCountAsTheWholeVolumeInLessOfTheWindow)
 
 // A cube with its top face missing is open: the light falls in through the
 // hole; with one face turned inside out its edges there run the same way
-// twice. z-pass and z-fail count such volumes differently, so such a piece
-// is counted whole, by z-fail, as it always was.
+// twice; two cubes that share an edge in one object have an edge of four
+// faces. z-pass and z-fail count such volumes differently, so such a piece
+// is counted whole, by z-fail, as it always was: every fragment of the whole
+// volume, over the whole window.
 TEST_F(CountedVolume, AnOpenOrWronglyWoundObjectIsCountedWholeByZFail)
 {
     const std::vector<Vector3> corners = cubeVertices({0, 2, 0}, 1);
@@ -266,20 +269,135 @@ TEST_F(CountedVolume, AnOpenOrWronglyWoundObjectIsCountedWholeByZFail)
         flipped.push_back(isTop(face) ? Triangle{face[0], face[2], face[1]} : face);
     }
     ASSERT_EQ(open.size() + 2, flipped.size()) << "the top's two triangles left out";
-    const std::pair<const char*, std::vector<Triangle>> cases[] = {{"the top left out", open},
-                                                                   {"the top turned inside out", flipped}};
-    for (const auto& [what, faces] : cases) {
-        SCOPED_TRACE(what);
-        auto caster = load({corners}, {faces});
+    // A second cube on the first's top back edge: its bottom front edge,
+    // from its vertex 0 to 1, welded to the first's from 6 to 7.
+    std::vector<Vector3> twoCubes = corners;
+    for (const Vector3& v : cubeVertices({0, 4, 2}, 1))
+        twoCubes.push_back(v);
+    std::vector<Triangle> twoCubesFaces = cubeFaces();
+    for (Triangle face : cubeFaces()) {
+        for (std::uint16_t& corner : face)
+            corner = static_cast<std::uint16_t>(corner + 8);
+        twoCubesFaces.push_back(face);
+    }
+    for (Triangle& face : twoCubesFaces)
+        for (std::uint16_t& corner : face)
+            corner = corner == 8 ? 6 : corner == 9 ? 7 : corner;
+    const struct {
+        const char* what;
+        std::vector<Vector3> vertices;
+        std::vector<Triangle> faces;
+    } cases[] = {{"the top left out", corners, open},
+                 {"the top turned inside out", corners, flipped},
+                 {"two cubes sharing an edge", twoCubes, twoCubesFaces}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto caster = load({c.vertices}, {c.faces});
         caster->setSceneBox(sceneBox(*caster), 0.5f);
         const Vector3 light{-4, 9, 1};
         caster->updateLightFacing(light);
         caster->buildSilhouette();
         lookFrom(*caster, {2, 8, 9}, {1, 0, 0});
         const auto whole = wholeByZFail(*caster, light);
-        ASSERT_NE(differences(wholeByZPass(*caster, light), whole), "") << "the two methods must see it apart";
+        if (&c != &cases[2]) {
+            ASSERT_NE(differences(wholeByZPass(*caster, light), whole), "") << "the two methods must see it apart";
+        }
         EXPECT_EQ(differences(counted(*caster, light), whole), "");
+        const GLuint all = fragments([&] { caster->drawShadowVolume(light, true); });
+        const VolumePlan planned = plan(*caster, light);
+        EXPECT_EQ(fragments([&] { drawPlannedVolumes(planned); }), all) << "the whole volume over the whole window";
     }
+}
+
+// Every corner of every face belongs to that face's piece, whichever place
+// in the face's list it takes: a closed cube whose faces all list one
+// corner last, and the light beside that corner, so that silhouette edges
+// run from it; and a cube whose faces list first two corners of one rim, so
+// that the first two corners alone would join the top and the bottom apart.
+// Each is one piece and counts as the whole volume.
+TEST_F(CountedVolume, EveryCornerOfAFaceBelongsToItsPieceWhateverItsPlace)
+{
+    const std::vector<Vector3> corners = cubeVertices({0, 2, 0}, 1);
+    auto rotate = [](Triangle face, int by) {
+        for (; by > 0; --by)
+            face = Triangle{face[1], face[2], face[0]};
+        return face;
+    };
+    std::vector<Triangle> sevenLast, rimFirst;
+    for (const Triangle& face : cubeFaces()) {
+        int place = 0;
+        while (place < 3 && face[place] != 7)
+            ++place;
+        sevenLast.push_back(place < 3 ? rotate(face, (place + 1) % 3) : face);
+        int by = 0;
+        while (corners[rotate(face, by)[0]].y != corners[rotate(face, by)[1]].y)
+            ++by;
+        rimFirst.push_back(rotate(face, by));
+    }
+    for (const Triangle& face : sevenLast)
+        ASSERT_TRUE(face[0] != 7 && face[1] != 7) << "vertex 7 only ever last";
+    const struct {
+        const char* what;
+        std::vector<Triangle> faces;
+    } cases[] = {{"vertex 7 always last", sevenLast}, {"the first two corners on one rim", rimFirst}};
+    const Vector3 light{4, 6, -3};  // lights +x, +y and -z: the edges at vertex 7 are on the silhouette
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto caster = load({corners}, {c.faces});
+        caster->setSceneBox(sceneBox(*caster), 0.5f);
+        caster->updateLightFacing(light);
+        caster->buildSilhouette();
+        const auto& pieces = caster->volumePieces(light);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_TRUE(pieces[0].closed);
+        EXPECT_EQ(pieces[0].bounds.high.x, 1.0f);
+        EXPECT_EQ(pieces[0].bounds.high.z, 1.0f);
+        EXPECT_EQ(pieces[0].bounds.high.y, 3.0f);
+        for (const auto& eye : {std::pair<Vector3, Vector3>{{0, 9, 9}, {0, 0, 0}}, {{-3, 4, 9}, {3, 0, -6}}}) {
+            lookFrom(*caster, eye.first, eye.second);
+            EXPECT_EQ(differences(counted(*caster, light), wholeByZFail(*caster, light)), "");
+        }
+    }
+}
+
+// Counting keeps a scissor box that the caller set: the test stays on with
+// the same box, and no count changes outside it.
+TEST_F(CountedVolume, CountingUnderAScissorBoxLeavesThatBox)
+{
+    auto caster = load({cubeVertices({-3, 2, 0}, 0.5f), cubeVertices({3, 2, 0}, 0.5f)}, {cubeFaces(), cubeFaces()});
+    caster->setSceneBox(sceneBox(*caster), 0.5f);
+    const Vector3 light{0.2f, 6, 0.3f};
+    caster->updateLightFacing(light);
+    caster->buildSilhouette();
+    lookFrom(*caster, {0, 9, 9}, {0, 0, 0});
+    const auto whole = wholeByZFail(*caster, light);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(10, 20, 60, 50);
+    countShadowVolumes(plan(*caster, light));
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 10);
+    EXPECT_EQ(box[1], 20);
+    EXPECT_EQ(box[2], 60);
+    EXPECT_EQ(box[3], 50);
+    glDisable(GL_SCISSOR_TEST);
+    const auto stencil = readStencil();
+    int inside = 0, changedOutside = 0, wrongInside = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * SIZE + x;
+            if (x >= 10 && x < 70 && y >= 20 && y < 70) {
+                wrongInside += stencil[i] != whole[i];
+                inside += whole[i] != 128;
+            } else {
+                changedOutside += stencil[i] != 128;
+            }
+        }
+    EXPECT_GT(inside, 0) << "some shadow inside the box";
+    EXPECT_EQ(wrongInside, 0);
+    EXPECT_EQ(changedOutside, 0);
 }
 
 // A closed cube high over a wide floor, the light near it, beside it,
@@ -325,4 +443,66 @@ TEST_F(CountedVolume, ALightNearOrInsideAPieceCountsAsTheWholeVolume)
             std::printf("%-24s %-20s whole volume shadows %d pixels\n", light.what, eye.what, shadowed);
             EXPECT_EQ(differences(counted(*caster, light.light), whole), "");
         }
+}
+
+// Every point of every side of the shipped casters' volumes that lies in the
+// scene's box lies in its piece's reach, for lights high over the casters,
+// low among them, a hair above a capital and inside a shaft. (A side runs
+// from its silhouette edge away from the light; its piece is the one of its
+// object whose box holds the edge.)
+TEST_F(CountedVolume, EverySideOfTheShippedCastersLiesInItsPiecesReach)
+{
+    const char* source = std::getenv("PENUMBRIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string data = std::string(source) + "/data/";
+    std::vector<std::unique_ptr<MeshModel>> casters;
+    Box3 scene;
+    for (const char* name : {"26_okolie", "26_fontana", "26_stlpy", "26_stred", "26_vrch", "3anuloid", "kocka"}) {
+        auto model = std::make_unique<MeshModel>((data + name + ".3ds").c_str(), 2, true, false);
+        ASSERT_FALSE(sceneFailed) << name;
+        scene.add(model->bounds());
+        if (std::string(name) != "26_okolie")
+            casters.push_back(std::move(model));
+    }
+    auto inside = [](const Box3& box, const Vector3& p, float slack) {
+        return p.x >= box.low.x - slack && p.y >= box.low.y - slack && p.z >= box.low.z - slack &&
+               p.x <= box.high.x + slack && p.y <= box.high.y + slack && p.z <= box.high.z + slack;
+    };
+    const Vector3 lights[] = {{-1.1f, 3, -4.9f}, {1.2f, -1, 1.3f}, {3.363f, 0.42f, 1.393f}, {3.0488f, -0.85f, 1.2629f}};
+    int sampled = 0;
+    for (const Vector3& light : lights)
+        for (auto& caster : casters) {
+            caster->setSceneBox(scene, 0.5f);
+            caster->updateLightFacing(light);
+            caster->buildSilhouette();
+            const auto& pieces = caster->volumePieces(light);
+            for (std::uint32_t o = 0; o < caster->objects.size(); ++o) {
+                const MeshObject& object = caster->objects[o];
+                for (const SilhouetteEdge& edge : object.silhouette) {
+                    const Vector3 a = object.vertices[edge.from], b = object.vertices[edge.to];
+                    for (float s : {0.0f, 0.5f, 1.0f})
+                        for (float t = 0.0f; t < 1e4f; t = t * 2.0f + 0.01f) {
+                            const Vector3 e{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y), a.z + s * (b.z - a.z)};
+                            const Vector3 p{e.x + t * (e.x - light.x), e.y + t * (e.y - light.y),
+                                            e.z + t * (e.z - light.z)};
+                            if (!inside(scene, p, 0.0f))
+                                break;
+                            bool held = false;
+                            for (const auto& piece : pieces)
+                                held = held || (piece.object == o && inside(piece.bounds, a, 0.0f) &&
+                                                inside(piece.bounds, b, 0.0f) &&
+                                                (piece.anywhere || inside(piece.reach, p, 1e-4f)));
+                            ++sampled;
+                            if (!held)
+                                ADD_FAILURE() << object.name << ": the side from (" << a.x << ", " << a.y << ", "
+                                              << a.z << ") at (" << p.x << ", " << p.y << ", " << p.z
+                                              << ") lies outside its piece's reach, the light at (" << light.x
+                                              << ", " << light.y << ", " << light.z << ")";
+                            if (!held)
+                                return;
+                        }
+                }
+            }
+        }
+    EXPECT_GT(sampled, 10000);
 }

@@ -59,6 +59,14 @@ TEST(VolumeView, APixelCountsWhenItsCentreLiesInTheBoxsProjection)
         {"the middle half", box({-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}), true, {25, 25, 50, 50}},
         {"between pixel 25's and 26's centres", box({-0.488f, -0.5f, 0.0f}, {-0.472f, 0.5f, 0.0f}), false, {}},
         {"over pixel 26's centre", box({-0.472f, -0.5f, 0.0f}, {-0.468f, 0.5f, 0.0f}), true, {26, 25, 1, 50}},
+        // The rasteriser may cover a centre a rounding past a vertex: a
+        // pixel whose centre lies within 0.05 of the box's edge counts.
+        {"its low edge 0.04 past pixel 26's centre", box({-0.4692f, -0.5f, 0.0f}, {-0.2f, 0.5f, 0.0f}), true,
+         {26, 25, 14, 50}},
+        {"its high edge 0.04 short of pixel 26's centre", box({-0.6f, -0.5f, 0.0f}, {-0.4708f, 0.5f, 0.0f}), true,
+         {20, 25, 7, 50}},
+        {"0.06 past and short of pixel 26's centre", box({-0.4688f, -0.5f, 0.0f}, {-0.4412f, 0.5f, 0.0f}), true,
+         {27, 25, 1, 50}},
         {"wider than the window", box({-3.0f, -0.5f, 0.0f}, {3.0f, 0.5f, 0.0f}), true, {0, 25, 100, 50}},
         {"off the window's right", box({1.1f, -0.5f, 0.0f}, {2.0f, 0.5f, 0.0f}), false, {}},
         {"behind the near plane", box({-0.5f, -0.5f, -3.0f}, {0.5f, 0.5f, -1.5f}), false, {}},

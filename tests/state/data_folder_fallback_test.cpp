@@ -27,7 +27,8 @@ std::string help(int& code)
     char option[] = "--help";
     char* argv[] = {program, option, nullptr};
     testing::internal::CaptureStdout();
-    code = answerArguments(2, argv).value_or(-1);
+    std::optional<ViewPose> pose;
+    code = answerArguments(2, argv, pose).value_or(-1);
     return testing::internal::GetCapturedStdout();
 }
 
