@@ -28,6 +28,16 @@ Answer run(const std::string& arguments)
     return answer;
 }
 
+// Refused before any window: one line on standard error, exit code 2.
+void expectRefused(const std::string& arguments, const std::string& line)
+{
+    SCOPED_TRACE(arguments);
+    const Answer answer = run(arguments);
+    EXPECT_EQ(answer.status, 2);
+    EXPECT_EQ(answer.output, "");
+    EXPECT_EQ(answer.errors, line);
+}
+
 }  // namespace
 
 TEST(CommandLine, HelpSaysWhatTheProgramIsWhereItsDataIsAndWhereTheKeysAre)
@@ -69,13 +79,8 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTwo)
         {"--help --version",
          "penumbrix: 2 arguments, where it takes at most one, or --pose and its pose (penumbrix --help says which)\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const Answer answer = run(c.arguments);
-        EXPECT_EQ(answer.status, 2);
-        EXPECT_EQ(answer.output, "");
-        EXPECT_EQ(answer.errors, c.line);
-    }
+    for (const Case& c : cases)
+        expectRefused(c.arguments, c.line);
 }
 
 // A pose that cannot be read is refused in one line that says what is wrong,
@@ -102,11 +107,6 @@ TEST(CommandLine, APoseThatCannotBeReadIsRefusedInOneLineWithTwo)
         {"--help --pose '" + good + "'",
          "penumbrix: 3 arguments, where it takes at most one, or --pose and its pose (penumbrix --help says which)\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const Answer answer = run(c.arguments);
-        EXPECT_EQ(answer.status, 2);
-        EXPECT_EQ(answer.output, "");
-        EXPECT_EQ(answer.errors, c.line);
-    }
+    for (const Case& c : cases)
+        expectRefused(c.arguments, c.line);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/program_driver.h"
 #include "tests/support/desktop.h"
@@ -35,6 +36,31 @@ std::string refused()
            ", at up to 32 colour bits\n"
            "Chyba pri inicializacii grafickeho rezimu: The graphics mode is not supported.\n"
            "Chyba: Chyba pri inicializacii grafickeho rezimu. Chcete pokracovat v okne?\n";
+}
+
+// A message box the program waits in, how it is made to show, and the line
+// it writes for it.
+struct Open {
+    const char* what;
+    ProgramSetup setup;
+    std::string caption;
+    std::string line;
+};
+
+// The question at the start, before any window, and a texture's box while
+// the scene loads in its window; each program started by `launcher`.
+std::vector<Open> twoBoxes(const std::vector<std::string>& launcher = {})
+{
+    ProgramSetup question;
+    question.settings = "fullscreen=m\n";
+    ProgramSetup texture;
+    texture.missing = {"data/wood.tga"};
+    question.launcher = texture.launcher = launcher;
+    return {
+        {"the question at the start", question, "Start FullScreen?",
+         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
+        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
+    };
 }
 
 }  // namespace
@@ -121,22 +147,7 @@ TEST_P(SessionEnd, WhileTheProgramRunsGivesZero)
 // scene loads in its window.
 TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
 {
-    struct Open {
-        const char* what;
-        ProgramSetup setup;
-        std::string caption;
-        std::string line;
-    };
-    ProgramSetup question;
-    question.settings = "fullscreen=m\n";
-    ProgramSetup texture;
-    texture.missing = {"data/wood.tga"};
-    const Open boxes[] = {
-        {"the question at the start", question, "Start FullScreen?",
-         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
-        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
-    };
-    for (const Open& open : boxes) {
+    for (const Open& open : twoBoxes()) {
         SCOPED_TRACE(open.what);
         DrivenProgram program(open.setup);
         ASSERT_TRUE(program.process().waitForErrorOutput(open.line, 60)) << program.process().errorOutput();
@@ -169,25 +180,9 @@ TEST_P(SessionEnd, WhileAMessageBoxIsOpenEndsAtOnceWithZero)
 // Both boxes, as above.
 TEST_P(SessionEnd, JustAsAMessageBoxStartsEndsAtOnceWithZero)
 {
-    struct Open {
-        const char* what;
-        ProgramSetup setup;
-        std::string caption;
-        std::string line;
-    };
-    ProgramSetup question;
-    question.settings = "fullscreen=m\n";
-    ProgramSetup texture;
-    texture.missing = {"data/wood.tga"};
     const std::string atTheBox = "LD_PRELOAD=\"$LD_PRELOAD:" PENUMBRIX_BOX_START_SIGNAL_LIBRARY
                                  "\" PENUMBRIX_SIGNAL_AT_BOX=" + std::to_string(GetParam().number) + " exec \"$@\"";
-    question.launcher = texture.launcher = {"/bin/sh", "-c", atTheBox, "sh"};
-    const Open boxes[] = {
-        {"the question at the start", question, "Start FullScreen?",
-         "Start FullScreen?: Would You Like To Run In Fullscreen Mode?\n"},
-        {"a texture's box", texture, "Nenájdený súbor", "Nenájdený súbor: data/wood.tga\n"},
-    };
-    for (const Open& open : boxes) {
+    for (const Open& open : twoBoxes({"/bin/sh", "-c", atTheBox, "sh"})) {
         SCOPED_TRACE(open.what);
         DrivenProgram program(open.setup);
         ASSERT_TRUE(program.process().waitForExit(20)) << "still waiting for the box to be answered: "
