@@ -455,8 +455,10 @@ WebPlatform::WebPlatform(WebGLVersion version) : state(std::make_unique<State>()
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, state.get(), EM_TRUE, onKey);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, state.get(), EM_TRUE, onMouseUp);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, state.get(), EM_TRUE, onMouseMove);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, state.get(), EM_TRUE, onFocus);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, state.get(), EM_TRUE, onFocus);
+    // Not in the capture phase, which would also see the focus go from one
+    // element of the page to another; focus events do not bubble.
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, state.get(), EM_FALSE, onFocus);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, state.get(), EM_FALSE, onFocus);
     emscripten_set_visibilitychange_callback(state.get(), EM_TRUE, onVisibility);
 }
 
@@ -466,8 +468,8 @@ WebPlatform::~WebPlatform()
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
     for (PlatformContext* context : state->contexts) {
         emscripten_webgl_destroy_context(context->gl);

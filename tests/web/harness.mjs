@@ -93,14 +93,16 @@ export async function startBrowser() {
     defaultViewport: {width: 800, height: 600, deviceScaleFactor: 1},
   });
   const protocol = await browser.target().createCDPSession();
-  await protocol.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+  // Each download is saved under its own id, so that two of one name stay apart.
+  await protocol.send('Browser.setDownloadBehavior',
+                      {behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true});
   const downloadNames = new Map();
-  const finished = [];
+  let finished = [];  // {name, guid} since the last page was opened
   let downloadWaiters = [];
   protocol.on('Browser.downloadWillBegin', (event) => downloadNames.set(event.guid, event.suggestedFilename));
   protocol.on('Browser.downloadProgress', (event) => {
     if (event.state !== 'completed') return;
-    finished.push(downloadNames.get(event.guid));
+    finished.push({name: downloadNames.get(event.guid), guid: event.guid});
     const waiters = downloadWaiters;
     downloadWaiters = [];
     waiters.forEach((wake) => wake());
@@ -116,14 +118,17 @@ export async function startBrowser() {
       const url = new URL(page, origin);
       for (const [name, value] of Object.entries(query)) url.searchParams.set(name, value);
       const program = new ProgramPage(tab);
+      finished = [];
       await tab.goto(url.href);
       return program;
     },
 
-    // The file of a download once the browser has it whole.
+    // The bytes of the first download of that name since the last page was
+    // opened, once the browser has them whole.
     async download(name) {
-      while (!finished.includes(name)) await new Promise((wake) => downloadWaiters.push(wake));
-      return fs.readFileSync(path.join(downloads, name));
+      let found;
+      while (!(found = finished.find((d) => d.name === name))) await new Promise((wake) => downloadWaiters.push(wake));
+      return fs.readFileSync(path.join(downloads, found.guid));
     },
 
     async close() {
@@ -227,7 +232,8 @@ class ProgramPage {
   // A key pressed: `code` its place, `key` what the layout gives there.
   async keyDown({code, key}) {
     this.held.add(code);
-    const text = key.length === 1 && !(this.modifiers() & (MODIFIERS.Control | MODIFIERS.Alt)) ? key : undefined;
+    const printed = key === 'Enter' ? '\r' : key;
+    const text = printed.length === 1 && !(this.modifiers() & (MODIFIERS.Control | MODIFIERS.Alt)) ? printed : undefined;
     const code_ = keyCodeOf(code, key);
     await (await this.cdp()).send('Input.dispatchKeyEvent', {
       type: text ? 'keyDown' : 'rawKeyDown', code, key, text, unmodifiedText: text,
