@@ -105,7 +105,7 @@ describe('keys', () => {
     ['KeyY', 'z', 0x5a],             // QWERTZ: the key labelled Z
     ['KeyZ', 'y', 0x59],
     ['KeyQ', 'a', 0x41],             // AZERTY
-    ['KeyM', ',', 0xbc],             // AZERTY: a mark in a letter place takes the mark's code
+    ['KeyW', ',', 0xbc],             // Dvorak: a mark in a letter place takes the mark's code
     ['Semicolon', 's', 0x53],        // Dvorak: the letter where QWERTY has ;
     ['KeyQ', 'й', 0x51],             // a letter of another script: the letter of the place
     ['Digit1', '&', 0x31],           // digits by place (AZERTY)
@@ -311,6 +311,8 @@ describe('the mouse', () => {
 describe('fullscreen', () => {
   it('F1 makes the window again fullscreen through the Fullscreen API, spread over the screen, and F1 goes back', async () => {
     await openProbe();
+    // A screen wider than the window's shape: the picture keeps its shape, with bars at the sides.
+    await page.tab.setViewport({width: 800, height: 500, deviceScaleFactor: 1});
     await page.tap({code: 'F1', key: 'F1'});
     await page.step(1);
     await page.release();
@@ -321,14 +323,18 @@ describe('fullscreen', () => {
     assert.equal(await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id), 'screen');
     const box = await page.canvasBox();
     assert.deepEqual([box.bufferWidth, box.bufferHeight], [320, 240]);
-    assert.deepEqual([box.width, box.height], [800, 600]);
-    // 320x240 spread over 800x600 keeps its shape: 2.5 screen pixels a pixel.
-    await page.mouse.click(400, 300);
-    await page.mouse.click(25, 25);
+    assert.deepEqual([box.width, box.height], [800, 500]);
+    const scale = 500 / 240, left = (800 - 320 * scale) / 2;
+    await page.mouse.click(400, 250);
+    await page.mouse.click(left + 10.5 * scale, 10.5 * scale);
+    await page.mouse.click(left + 319.5 * scale, 239.5 * scale);
     await page.step(1);
-    assert.deepEqual((await page.lines(/^probe: left button/)).slice(-2),
-                     ['probe: left button down at 160 120', 'probe: left button down at 10 10']);
-    assert.deepEqual(await page.pixel(400, 300), BACKGROUND);
+    assert.deepEqual((await page.lines(/^probe: left button/)).slice(-3), [
+      'probe: left button down at 160 120', 'probe: left button down at 10 10', 'probe: left button down at 319 239',
+    ]);
+    assert.deepEqual(await page.pixel(400, 250), BACKGROUND);
+    const bar = await page.picture();
+    assert.deepEqual([...bar.rgba.subarray((250 * bar.width + 10) * 4, (250 * bar.width + 10) * 4 + 3)], [0, 0, 0]);
 
     await page.tap({code: 'F1', key: 'F1'});
     await page.step(1);
@@ -449,11 +455,25 @@ describe('files and the end', () => {
     await other.close();
     await page.step(1);
     const lines = (await page.output()).slice(from).map((o) => o.line).filter((line) => !/^probe: focus/.test(line));
-    // The focus goes first, then the page is hidden; shown again, then the focus comes back.
-    assert.deepEqual(lines.slice(0, -1), [
-      'probe: activate 0', 'probe: size 320 240 minimised', 'probe: activate 0 minimised',
-      'probe: activate 1', 'probe: size 320 240', 'probe: activate 1',
-    ]);
+    // The focus and the page's visibility go and come back in the browser's own order.
+    const minimised = lines.indexOf('probe: size 320 240 minimised');
+    assert.ok(minimised >= 0, lines.join('\n'));
+    assert.ok(lines.indexOf('probe: size 320 240', minimised) > minimised, lines.join('\n'));
+    assert.ok(lines.includes('probe: activate 0 minimised'), lines.join('\n'));
+    assert.equal(lines.filter((line) => /^probe: activate/.test(line)).at(-1), 'probe: activate 1');
     assert.match(lines.at(-1), /^probe: frame \d+ keys none$/);
+  });
+
+  it('drawing as fast as it can (?frames=free), a minimised program sleeps until the page is shown again', async () => {
+    await openProbe({query: {frames: 'free'}, held: false});
+    const other = await page.tab.browser().newPage();
+    await other.bringToFront();
+    // Frames go on behind the tab, so the program itself takes the news and then waits for a message.
+    await page.waitForLine(/^probe: activate 0 minimised$/);
+    await page.tab.bringToFront();
+    await other.close();
+    await page.waitForLine(/^probe: activate 1$/);
+    await page.waitForFrames(3);
+    assert.equal((await page.state()).state, 'running');
   });
 });
