@@ -464,6 +464,28 @@ describe('files and the end', () => {
     assert.match(lines.at(-1), /^probe: frame \d+ keys none$/);
   });
 
+  it('the focus moving between the page\'s elements is not the window\'s: a held key stays held', async () => {
+    await openProbe();
+    const at = await page.canvasPoint(160, 120);
+    await page.mouse.click(at.x, at.y);
+    await page.keyDown({code: 'KeyB', key: 'b'});
+    await page.step(1);
+    assert.equal(await keysSeen(), '42');
+    // The page's own output pane takes the focus from the canvas.
+    const summary = await page.evaluate(() => {
+      const box = document.querySelector('summary').getBoundingClientRect();
+      return {x: box.left + 5, y: box.top + box.height / 2};
+    });
+    await page.mouse.click(summary.x, summary.y);
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), 'SUMMARY');
+    await page.step(2);
+    assert.equal(await keysSeen(), '42');
+    assert.deepEqual(await page.lines(/^probe: (focus|activate)/), []);
+    await page.keyUp({code: 'KeyB', key: 'b'});
+    await page.step(1);
+    assert.equal(await keysSeen(), 'none');
+  });
+
   it('drawing as fast as it can (?frames=free), a minimised program sleeps until the page is shown again', async () => {
     await openProbe({query: {frames: 'free'}, held: false});
     const other = await page.tab.browser().newPage();
