@@ -9,7 +9,8 @@
 // a frame: the keys held, the mouse buttons, wheel notches, the mouse's turn
 // or drag, the focus, the window's size and activation; and what it did:
 // its data file, its context, a box's answer, a window made again, a file
-// written; and its arguments, apart by '|'. Its keys:
+// written; and its arguments, apart by '|'. It starts fullscreen when its
+// data/init.txt says "fullscreen = y". Its keys:
 //   V      the mouse held for looking ("q3") or free for dragging ("3ds"; at the start)
 //   M      a Yes/No box; O an OK box with the program's own accented words
 //   F1     the window made again, fullscreen or not
@@ -185,18 +186,21 @@ bool makeWindow(bool fullscreenWanted)
     return true;
 }
 
-void reportDataFile()
+// Says how long data/init.txt is; true when it asks for fullscreen at the
+// start ("fullscreen = y" on a line of its own).
+bool readDataFile()
 {
     std::FILE* file = std::fopen("data/init.txt", "rb");
     if (!file) {
         std::printf("probe: data/init.txt cannot be read\n");
-        return;
+        return false;
     }
-    long size = 0;
-    while (std::fgetc(file) != EOF)
-        ++size;
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
     std::fclose(file);
-    std::printf("probe: data/init.txt %ld bytes\n", size);
+    std::printf("probe: data/init.txt %zu bytes\n", text.size());
+    return text.find("\nfullscreen = y\n") != std::string::npos || text.rfind("fullscreen = y\n", 0) == 0;
 }
 
 // The first free name of probe000.txt to probe999.txt, with text that names it.
@@ -297,8 +301,7 @@ int main(int argc, char** argv)
     WebPlatform web;
     setPlatform(&web);
     instance = web.moduleInstance();
-    reportDataFile();
-    if (!makeWindow(false))
+    if (!makeWindow(readDataFile()))
         return 1;
 
     Mouse mouse;

@@ -113,8 +113,10 @@ export async function startBrowser() {
     served: extra,
     downloads,
 
-    async open(page, {query = {}} = {}) {
+    // `beforeLoad`, when given, runs in the page before any of its scripts.
+    async open(page, {query = {}, beforeLoad = null} = {}) {
       const tab = await browser.newPage();
+      if (beforeLoad) await tab.evaluateOnNewDocument(beforeLoad);
       const url = new URL(page, origin);
       for (const [name, value] of Object.entries(query)) url.searchParams.set(name, value);
       const program = new ProgramPage(tab);

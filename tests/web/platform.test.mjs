@@ -348,6 +348,45 @@ describe('fullscreen', () => {
   });
 });
 
+describe('fullscreen refused', () => {
+  // Headless Chromium grants every request, so these pages are given a
+  // browser that refuses, as a desktop browser does without a user gesture
+  // or in a frame that may not go fullscreen.
+  function fullscreenPackage() {
+    const folder = fs.mkdtempSync(path.join(browser.served, 'fullscreen-'));
+    fs.writeFileSync(path.join(folder, 'init.txt'), 'fullscreen = y\n');
+    packData(folder, 'fullscreen', browser.served);
+  }
+
+  it('a request the browser refuses leaves the window on the page, with the browser\'s reason', async () => {
+    fullscreenPackage();
+    page = await browser.open(PROBE, {query: {data: 'fullscreen'}, beforeLoad: () => {
+      Element.prototype.requestFullscreen = function() {
+        return Promise.reject(new TypeError('Permissions check failed'));
+      };
+    }});
+    assert.equal(await page.waitForLine(/^probe: window/),
+                 'probe: window 320x240 fullscreen (the fullscreen request was refused)');
+    const errors = (await page.output()).filter((o) => o.stream === 'err').map((o) => o.line);
+    assert.deepEqual(errors, ['penumbrix: the browser did not take the fullscreen mode 320x240: Permissions check failed']);
+    await page.waitForFrames(2);
+    const box = await page.canvasBox();
+    assert.deepEqual([box.width, box.height, box.bufferWidth, box.bufferHeight], [320, 240, 320, 240]);
+  });
+
+  it('a page that may not go fullscreen refuses the mode itself', async () => {
+    fullscreenPackage();
+    page = await browser.open(PROBE, {query: {data: 'fullscreen'}, beforeLoad: () => {
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => false});
+    }});
+    assert.equal(await page.waitForLine(/^probe: window/), 'probe: window 320x240 windowed');
+    assert.deepEqual(await page.lines(/^probe: display mode/), ['probe: display mode 320x240 refused']);
+    const errors = (await page.output()).filter((o) => o.stream === 'err').map((o) => o.line);
+    assert.equal(errors.length, 1);
+    assert.match(errors[0], /^penumbrix: this page may not go fullscreen/);
+  });
+});
+
 describe('message boxes', () => {
   it('are the page\'s dialogs, which the program waits for, answered by mouse or keyboard', async () => {
     await openProbe();
