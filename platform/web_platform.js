@@ -12,13 +12,15 @@
 //   offerDownload(name, bytes)  a file the program wrote, as a Uint8Array
 //   onFrame(count)           after each frame the program presents
 //   frameSync                'animation' (the default: one frame for each of
-//                            the browser's) or 'none' (as fast as it can)
+//                            the browser's) or 'none' (as fast as it can
+//                            draw them, each finished before the next; the
+//                            browser still shows one for each of its own)
 // and it gets Module.holdFrames() and Module.stepFrames(n), which stop the
 // program after its next frame and let it draw n more (promises that settle
 // once it is stopped again), and Module.releaseFrames().
 
 mergeInto(LibraryManager.library, {
-  $WebPlatform__deps: ['$FS'],
+  $WebPlatform__deps: ['$FS', '$GL'],
   $WebPlatform: {
     canvas: null,
     waiting: null,        // the wake-up of a program that waits for an event
@@ -28,6 +30,7 @@ mergeInto(LibraryManager.library, {
     held: null,           // the wake-up of a program stopped after a frame
     heldSettles: [],      // promises waiting for it to stop
     channel: null,
+    onePixel: new Uint8Array(4),
     offered: {},          // name -> time of the working folder's files already offered
     pointerWanted: false,
     pointerGivenBack: false,
@@ -87,6 +90,13 @@ mergeInto(LibraryManager.library, {
 
     nextFrame: function(wakeUp) {
       if (Module['frameSync'] === 'none') {
+        // The frame's drawing is done before the next begins (reading a pixel
+        // waits for it, where finish() need not), so that the count is one of
+        // frames drawn, not only of frames asked for.
+        if (GL.currentContext) {
+          var gl = GL.currentContext.GLctx;
+          gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, WebPlatform.onePixel);
+        }
         if (!WebPlatform.channel) {
           WebPlatform.channel = new MessageChannel();
           WebPlatform.channel.port1.onmessage = function() {
