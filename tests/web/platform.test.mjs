@@ -88,6 +88,14 @@ describe('the page and its canvas', () => {
     assert.deepEqual(await page.lines(/^probe: data\//), ['probe: data/init.txt 11 bytes']);
     await page.close();
 
+    // A package whose data cannot be fetched.
+    packData(folder, 'lost', browser.served);
+    fs.rmSync(path.join(browser.served, 'lost.data'));
+    page = await browser.open(PROBE, {query: {data: 'lost'}});
+    await page.waitForState('failed');
+    assert.match((await page.state()).status, /platform_probe stopped: .*lost\.data/);
+    await page.close();
+
     page = await browser.open(PROBE, {query: {data: 'https://elsewhere.example/x'}});
     await page.waitForState('failed');
     assert.match((await page.state()).status, /is no name of a package of this page/);
