@@ -12,6 +12,10 @@
 //   await page.step(1);                       // one more frame, then stopped again
 //   page.lines(/^probe: frame/);              // what it wrote
 //   await page.pixel(10, 10);                 // [r, g, b] of the canvas as shown
+//   await page.canvasPicture();               // all of it, {width, height, rgba}
+//   await browser.download('screen000.bmp');  // the bytes of a file the program wrote
+//   packData(folder, 'damaged', browser.served);  // then open with {query: {data: 'damaged'}}
+//   page.consoleErrors();                     // the console's errors and uncaught exceptions
 //   await browser.close();
 //
 // Environment: PENUMBRIX_WEB_SITE (the site; build/web of the source tree by
@@ -272,6 +276,22 @@ class ProgramPage {
   async picture() {
     const png = await this.tab.screenshot({type: 'png', captureBeyondViewport: false});
     return decodePng(Buffer.from(png));
+  }
+
+  // The canvas as shown, one pixel for each of its CSS pixels (its drawing
+  // buffer's pixels where the page shows the canvas at its own size):
+  // {width, height, rgba}, rows from the top.
+  async canvasPicture() {
+    const box = await this.canvasBox();
+    const picture = await this.picture();
+    const left = Math.round(box.x), top = Math.round(box.y);
+    const width = Math.round(box.width), height = Math.round(box.height);
+    const rgba = Buffer.alloc(width * height * 4);
+    for (let y = 0; y < height; ++y) {
+      const from = ((top + y) * picture.width + left) * 4;
+      picture.rgba.copy(rgba, y * width * 4, from, from + width * 4);
+    }
+    return {width, height, rgba};
   }
 
   // [r, g, b] of the canvas's pixel (x, y), counted from its top left, as shown.

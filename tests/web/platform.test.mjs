@@ -69,8 +69,18 @@ describe('the page and its canvas', () => {
     const state = await page.state();
     assert.equal(state.state, 'running');
     assert.ok(state.frames >= before + 5);
-    assert.deepEqual(await page.pixel(10, 10), BACKGROUND);
-    assert.deepEqual(await page.pixel(319, 239), BACKGROUND);
+    const picture = await page.canvasPicture();
+    assert.deepEqual([picture.width, picture.height], [320, 240]);
+    const wrong = [];
+    for (let i = 0; i < picture.width * picture.height; ++i) {
+      const pixel = [...picture.rgba.subarray(i * 4, i * 4 + 3)];
+      if (pixel.join() !== BACKGROUND.join()) wrong.push(`${i % 320},${Math.floor(i / 320)}: ${pixel}`);
+    }
+    assert.deepEqual(wrong.slice(0, 5), [], `${wrong.length} pixels not the background`);
+    // Around it, the page: the canvas's pixels end at its edges.
+    const whole = await page.picture();
+    const outside = ((Math.round(box.y) + 10) * whole.width + Math.round(box.x + box.width) + 2) * 4;
+    assert.notDeepEqual([...whole.rgba.subarray(outside, outside + 3)], BACKGROUND);
     assert.deepEqual(page.consoleErrors(), []);
   });
 
