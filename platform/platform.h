@@ -9,8 +9,9 @@
 // platform/messages.h, keys arrive as virtual-key codes (platform/virtual_keys.h),
 // and each operation reports failure the way the program expects to test it.
 //
-// SdlPlatform (platform/sdl_platform.h) implements it on SDL2; the tests put a
-// scripted implementation in its place with setPlatform().
+// SdlPlatform (platform/sdl_platform.h) implements it on SDL2, WebPlatform
+// (platform/web_platform.h) in a web browser; the tests put a scripted
+// implementation in its place with setPlatform().
 #pragma once
 
 #include <cstdint>
